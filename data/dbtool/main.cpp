@@ -1,0 +1,68 @@
+// velmar-dbtool: makes a new database file of the program, empty or with a demo store.
+#include "DatabaseFactory.h"
+#include "DemoStoreGenerator.h"
+#include "SqliteHandle.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+DemoStoreSize sizeFromOptions(const QCommandLineParser &options)
+{
+    DemoStoreSize size = options.value("demo") == "large" ? DemoStoreSize::large()
+                                                          : DemoStoreSize::small();
+    const auto override = [&](const char *name, int &field) {
+        if (options.isSet(name))
+            field = options.value(name).toInt();
+    };
+    override("persons", size.persons);
+    override("cards", size.cards);
+    override("articles", size.articles);
+    override("movements", size.movements);
+    override("years", size.years);
+    return size;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser options;
+    options.setApplicationDescription("Makes a new database file of the Velmar program.");
+    options.addHelpOption();
+    options.addPositionalArgument("file", "The database file to make; it must not exist.");
+    options.addOptions({
+        {"demo", "Fill with a demo store: small or large.", "size"},
+        {"seed", "Seed of the demo data (default 1).", "n", "1"},
+        {"persons", "Number of consignors.", "n"},
+        {"cards", "Number of cards.", "n"},
+        {"articles", "Number of articles.", "n"},
+        {"movements", "Number of sales, returns and markdowns.", "n"},
+        {"years", "Years that the cards cover.", "n"},
+        {"if-missing", "Do nothing when the file already exists."},
+    });
+    options.process(app);
+    if (options.positionalArguments().size() != 1)
+        options.showHelp(2);
+
+    const QString path = options.positionalArguments().first();
+    if (options.isSet("if-missing") && QFileInfo::exists(path))
+        return 0;
+    try {
+        DatabaseFactory::createEmpty(path);
+        if (options.isSet("demo")) {
+            SqliteHandle db(path, false);
+            DemoStoreGenerator(db, options.value("seed").toUInt()).generate(sizeFromOptions(options));
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "velmar-dbtool: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
