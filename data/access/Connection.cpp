@@ -1,0 +1,107 @@
+#include "Connection.h"
+
+#include "DateSerial.h"
+#include "SqlError.h"
+#include "SqlFunctions.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+// Tables without which a file is not one of the program's databases.
+const char *const requiredTables[] = {"Card", "Tovar", "Fiz", "Const", "References"};
+
+} // namespace
+
+Connection::Connection(QObject *parent) : QObject(parent) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &path)
+{
+    close();
+    const QFileInfo file(path);
+    if (!file.isFile())
+        throw SqlError(QStringLiteral("Файл базы данных не найден:\n%1").arg(path));
+
+    // SQLITE_OPEN_CREATE is left out on purpose: opening never makes a file.
+    const int rc = sqlite3_open_v2(QFile::encodeName(file.absoluteFilePath()).constData(), &db_,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        close();
+        throw SqlError(QStringLiteral("Не удалось открыть базу данных:\n%1\n%2").arg(path, reason));
+    }
+    try {
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        checkProgramDatabase();
+        execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        registerFunctions();
+    } catch (...) {
+        close();
+        throw;
+    }
+    path_ = path;
+}
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+}
+
+void Connection::execute(const QString &sql)
+{
+    if (!db_)
+        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    char *error = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        throw SqlError(message);
+    }
+}
+
+void Connection::checkProgramDatabase()
+{
+    sqlite3_stmt *statement = nullptr;
+    const char *sql = "SELECT name FROM sqlite_master WHERE type = 'table'";
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    QStringList tables;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw SqlError(QStringLiteral("Файл не является базой данных:\n%1")
+                           .arg(QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
+
+    for (const char *table : requiredTables) {
+        if (!tables.contains(QLatin1String(table), Qt::CaseInsensitive))
+            throw SqlError(QStringLiteral("В файле нет таблиц программы (нет таблицы %1):\n%2")
+                               .arg(QLatin1String(table), QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
+    }
+
+    sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &statement, nullptr);
+    const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    if (version > schemaVersion)
+        throw SqlError(QStringLiteral("База данных сделана более новой версией программы "
+                                      "(версия схемы %1, эта программа знает %2).")
+                           .arg(version)
+                           .arg(schemaVersion));
+}
+
+void Connection::registerFunctions()
+{
+    SqlFunctions::registerAll(db_, this);
+}
