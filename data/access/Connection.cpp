@@ -78,8 +78,10 @@ void Connection::checkProgramDatabase()
     const char *sql = "SELECT name FROM sqlite_master WHERE type = 'table'";
     int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
     QStringList tables;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    }
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE)
         throw SqlError(QStringLiteral("Файл не является базой данных:\n%1")

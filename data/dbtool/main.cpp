@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -28,6 +29,16 @@ DemoStoreSize sizeFromOptions(const QCommandLineParser &options)
     return size;
 }
 
+int lastDay(const QCommandLineParser &options)
+{
+    QDate until = QDate::currentDate();
+    if (options.isSet("until"))
+        until = QDate::fromString(options.value("until"), Qt::ISODate);
+    if (!until.isValid())
+        throw std::runtime_error("--until wants a date as YYYY-MM-DD");
+    return static_cast<int>(QDate(1899, 12, 30).daysTo(until));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -45,6 +56,7 @@ int main(int argc, char *argv[])
         {"articles", "Number of articles.", "n"},
         {"movements", "Number of sales, returns and markdowns.", "n"},
         {"years", "Years that the cards cover.", "n"},
+        {"until", "Last day of the demo data, YYYY-MM-DD (default today).", "date"},
         {"if-missing", "Do nothing when the file already exists."},
     });
     options.process(app);
@@ -58,7 +70,8 @@ int main(int argc, char *argv[])
         DatabaseFactory::createEmpty(path);
         if (options.isSet("demo")) {
             SqliteHandle db(path, false);
-            DemoStoreGenerator(db, options.value("seed").toUInt()).generate(sizeFromOptions(options));
+            DemoStoreGenerator(db, options.value("seed").toUInt())
+                .generate(sizeFromOptions(options), lastDay(options));
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "velmar-dbtool: %s\n", error.what());
