@@ -1,12 +1,10 @@
-#include <QApplication>
-#include <QMainWindow>
+// Velmar: bookkeeping of a consignment store.
+#include "ProgramEntry.h"
+#include "TApplication.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Велмар"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Велмар"));
-    window.showMaximized();
-    return app.exec();
+    TApplication app(argc, argv);
+    ProgramEntry entry;
+    return entry.run();
 }

@@ -1,0 +1,88 @@
+#include "ProgramEntry.h"
+
+#include "ApplicationComponents.h"
+#include "ProgramValues.h"
+#include "ProgramWindows.h"
+#include "TApplication.h"
+#include "TForm1.h"
+#include "TFormZ.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+ProgramEntry::ProgramEntry() : marker_(QDir::tempPath()) {}
+
+// The windows go before the application object does; the settings file and
+// the other program-wide values are cleared with them.
+ProgramEntry::~ProgramEntry()
+{
+    ApplicationComponents::destroyAll();
+    IniFile.reset();
+}
+
+int ProgramEntry::run()
+{
+    // The application's name stays the executable's: the marker compares it with
+    // the running processes to tell a live copy from a crashed one.
+    TApplication::setTitle(QStringLiteral("Велмар"));
+    installRussianUi();
+    if (!mayStart(marker_))
+        return 0;
+
+    FormZ = new TFormZ;
+    FormZ->showNow();
+    AppDir = QCoreApplication::applicationDirPath();
+    openSettings();
+    ProgramWindows::createAll();
+    return showMainWindowAndRun();
+}
+
+void ProgramEntry::installRussianUi()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+bool ProgramEntry::mayStart(SingleInstanceMarker &marker)
+{
+    switch (marker.create()) {
+    case SingleInstanceMarker::State::Created:
+        return true;
+    case SingleInstanceMarker::State::Failed:
+        TApplication::messageBox(QStringLiteral("Ошибка выделения памяти!"));
+        return false;
+    case SingleInstanceMarker::State::AlreadyExists:
+        break;
+    }
+    const auto answer = TApplication::messageBox(
+        QStringLiteral("Приложение уже запущено!\nЗапустить еще один экземпляр приложения?"),
+        QStringLiteral("Подтверждение запуска еще одного экземпляра приложения"),
+        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+void ProgramEntry::openSettings()
+{
+    IniFile = std::make_unique<TIniFile>(AppDir + QStringLiteral("/Velmar.ini"));
+}
+
+// Cancel in the database choice closes the main window before the event loop
+// runs; the program then ends without entering it.
+int ProgramEntry::showMainWindowAndRun()
+{
+    auto *mainWindow = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
+    QObject::connect(mainWindow, &TForm1::closed, mainWindow, [this] {
+        ended_ = true;
+        QCoreApplication::quit();
+    });
+    mainWindow->showMaximized();
+    if (ended_)
+        return 0;
+    return QCoreApplication::exec();
+}

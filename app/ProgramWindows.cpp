@@ -1,0 +1,51 @@
+#include "ProgramWindows.h"
+
+#include "TForm1.h"
+#include "TFormAbout.h"
+#include "TFormRes.h"
+#include "TfPath.h"
+
+// One line per component, in the order of start-up. A window that is not built
+// yet keeps its place as a comment until it is.
+void ProgramWindows::createAll()
+{
+    // create<TDMSprav>("DMSprav");
+    create<TForm1>("Form1");
+    create<TFormRes>("FormRes");
+    // create<TDmSqlAdd>("DmSqlAdd");
+    // create<TfFiz>("fFiz");
+    // create<TfFizList>("fFizList");
+    // create<TfGorod>("fGorod");
+    // create<TfStreet>("fStreet");
+    // create<TfConst>("fConst");
+    // create<TfCard>("fCard");
+    // create<TfAdress>("fAdress");
+    // create<TfPredmetList>("fPredmetList");
+    // create<TfPredmet>("fPredmet");
+    // create<TfEdIzmList>("fEdIzmList");
+    // create<TfEdIzm>("fEdIzm");
+    // create<TfTovar>("fTovar");
+    // create<TfDProdano>("fDProdano");
+    // create<TfDVozvrat>("fDVozvrat");
+    // create<TfDUcenka>("fDUcenka");
+    // create<TfReport>("fReport");
+    create<TFormAbout>("FormAbout");
+    // create<TfAktUcenkaList>("fAktUcenkaList");
+    // create<TfAktUcenka>("fAktUcenka");
+    // create<TfFilterCard>("fFilterCard");
+    // create<TfKemList>("fKemList");
+    // create<TfKem>("fKem");
+    // create<TrTOCard>("rTOCard");
+    // create<TrTOCardPrihod>("rTOCardPrihod");
+    // create<TrTOSum>("rTOSum");
+    // create<TfLocate>("fLocate");
+    create<TfPath>("fPath");
+    // create<TFormProgressBar>("FormProgressBar");
+    // create<TfProizList>("fProizList");
+    // create<TfProiz>("fProiz");
+    // create<TfRefInfo>("fRefInfo");
+    // create<TFormMRODocY>("FormMRODocY");
+    // create<TfLocateDoc>("fLocateDoc");
+    // create<TFormM>("FormM");
+    // create<TFormMRO>("FormMRO");
+}

@@ -1,0 +1,90 @@
+#include "StartupSequence.h"
+
+#include "ApplicationComponents.h"
+#include "ProgramValues.h"
+#include "TApplication.h"
+#include "TFormRes.h"
+#include "TFormZ.h"
+#include "TfPath.h"
+
+#include "ElidedLabel.h"
+
+#include <QLabel>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int hintHidePauseMs = 60000; // a hint stays up for a minute
+
+template<class T>
+T *component(const char *name)
+{
+    auto *found = ApplicationComponents::find<T>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("Окно ") + name + " не создано.");
+    return found;
+}
+
+} // namespace
+
+bool StartupSequence::run()
+{
+    destroySplash();
+    if (!chooseDatabase())
+        return false;
+    try {
+        runAfterDatabaseChosen();
+    } catch (...) {
+        TApplication::handleException(std::current_exception());
+    }
+    return true;
+}
+
+void StartupSequence::destroySplash()
+{
+    delete FormZ.data();
+}
+
+bool StartupSequence::chooseDatabase()
+{
+    return component<TfPath>("fPath")->exec() == QDialog::Accepted;
+}
+
+void StartupSequence::runAfterDatabaseChosen()
+{
+    DBPath = component<TfPath>("fPath")->lPath->text();
+    auto *resources = component<TFormRes>("FormRes");
+    showResources(resources);
+    countStart(resources);
+    reopenAllQueries();
+    // SetupLookupCombos: input aids, with the record dialogs.
+    // SetRussianLayout: input aids; keyboard layouts are the desktop's here.
+    CardSortField = QStringLiteral("id");
+    // ScreenActiveControlChange, SetDateDisplayFormat("DD.MM.YYYY"): input aids.
+    TApplication::setHintHidePause(hintHidePauseMs);
+    // MarkRequiredLabels: input aids.
+}
+
+void StartupSequence::showResources(TFormRes *resources)
+{
+    resources->Label1->setText(QStringLiteral("Местоположение приложения: ") + AppDir);
+    resources->Label2->setText(QStringLiteral("Местоположение БД: ") + DBPath);
+}
+
+// Read back after the write, so that the dialog shows what the file holds.
+void StartupSequence::countStart(TFormRes *resources)
+{
+    if (!IniFile)
+        throw std::runtime_error("Файл настроек Velmar.ini не открыт.");
+    const QString section = QStringLiteral("Start");
+    const QString key = QStringLiteral("Count");
+    IniFile->writeInteger(section, key, IniFile->readInteger(section, key, 0) + 1);
+    resources->Label6->setText(QStringLiteral("Количество запусков программы: ")
+                               + QString::number(IniFile->readInteger(section, key, 0)));
+}
+
+void StartupSequence::reopenAllQueries()
+{
+    // ReopenAllQueries of the shared data module, behind its progress window.
+}

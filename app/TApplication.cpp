@@ -1,0 +1,105 @@
+#include "TApplication.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+QString &titleText()
+{
+    static QString text;
+    return text;
+}
+
+int &hintPause()
+{
+    static int milliseconds = -1;
+    return milliseconds;
+}
+
+TApplication::ExceptionHandler &exceptionHandler()
+{
+    static TApplication::ExceptionHandler handler;
+    return handler;
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        if (event->type() == QEvent::ToolTip)
+            applyHintHidePause(receiver);
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        handleException(std::current_exception());
+        return false;
+    }
+}
+
+QString TApplication::title()
+{
+    return titleText();
+}
+
+void TApplication::setTitle(const QString &title)
+{
+    titleText() = title;
+}
+
+int TApplication::hintHidePause()
+{
+    return hintPause();
+}
+
+void TApplication::setHintHidePause(int milliseconds)
+{
+    hintPause() = milliseconds;
+}
+
+void TApplication::setOnException(ExceptionHandler handler)
+{
+    exceptionHandler() = std::move(handler);
+}
+
+void TApplication::handleException(std::exception_ptr error)
+{
+    const QString message = exceptionMessage(error);
+    if (exceptionHandler())
+        exceptionHandler()(message);
+    else
+        messageBox(message);
+}
+
+QString TApplication::exceptionMessage(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка");
+    }
+}
+
+QMessageBox::StandardButton TApplication::messageBox(const QString &text, const QString &caption,
+                                                     QMessageBox::Icon icon,
+                                                     QMessageBox::StandardButtons buttons)
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox box(icon, caption.isEmpty() ? title() : caption, text, buttons, owner);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// Qt has no program-wide hint duration: each widget gets it just before its
+// first hint, unless it chose its own.
+void TApplication::applyHintHidePause(QObject *receiver)
+{
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    if (widget && hintPause() >= 0 && widget->toolTipDuration() < 0)
+        widget->setToolTipDuration(hintPause());
+}
