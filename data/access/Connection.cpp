@@ -54,6 +54,7 @@ void Connection::open(const QString &path)
 void Connection::close()
 {
     if (db_) {
+        emit aboutToClose();
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
@@ -70,6 +71,16 @@ void Connection::execute(const QString &sql)
         sqlite3_free(error);
         throw SqlError(message);
     }
+}
+
+bool Connection::inTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }
 
 void Connection::checkProgramDatabase()

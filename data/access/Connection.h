@@ -33,12 +33,19 @@ public:
     // Runs statements that return no rows; throws SqlError.
     void execute(const QString &sql);
 
+    bool inTransaction() const;
+    qint64 lastInsertRowId() const;
+
     // The values that param(name) answers while a statement of a dataset runs.
     void setStatementParams(const QVariantMap &params) { statementParams_ = params; }
     const QVariantMap &statementParams() const { return statementParams_; }
 
     // The schema version that this program reads and writes.
     static constexpr int schemaVersion = 1;
+
+signals:
+    // Before the file is closed: datasets on this connection close and let go of it.
+    void aboutToClose();
 
 private:
     void checkProgramDatabase();

@@ -1,0 +1,926 @@
+#include "Dataset.h"
+
+#include "Connection.h"
+#include "DataSource.h"
+#include "Field.h"
+#include "Parameter.h"
+#include "RowWriter.h"
+#include "SqlError.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// What param('Name') answers while one dataset's statement runs.
+class StatementParamsScope
+{
+public:
+    StatementParamsScope(Connection &connection, QVariantMap params) : connection_(connection)
+    {
+        connection_.setStatementParams(std::move(params));
+    }
+    ~StatementParamsScope() { connection_.setStatementParams({}); }
+
+private:
+    Connection &connection_;
+};
+
+// ":Name" markers outside quoted text and brackets.
+QStringList parameterMarkers(const QString &line)
+{
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char(':') && i + 1 < line.size()
+                   && (line.at(i + 1).isLetter() || line.at(i + 1) == QLatin1Char('_'))) {
+            qsizetype end = i + 1;
+            while (end < line.size() && (line.at(end).isLetterOrNumber() || line.at(end) == QLatin1Char('_')))
+                ++end;
+            names << line.mid(i + 1, end - i - 1);
+            i = end - 1;
+        }
+    }
+    return names;
+}
+
+int storageClassOf(RowStore::Kind kind)
+{
+    switch (kind) {
+    case RowStore::Kind::Integer:
+        return SQLITE_INTEGER;
+    case RowStore::Kind::Real:
+        return SQLITE_FLOAT;
+    case RowStore::Kind::Text:
+        return SQLITE_TEXT;
+    default:
+        return 0;
+    }
+}
+
+bool keyAsInteger(const QVariant &key, qint64 *number)
+{
+    bool ok = false;
+    if (key.typeId() == QMetaType::Double) {
+        const double real = key.toDouble();
+        *number = qint64(real);
+        return std::floor(real) == real;
+    }
+    *number = key.toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+Dataset::Dataset(Connection *connection, QObject *parent) : QObject(parent)
+{
+    setConnection(connection);
+}
+
+Dataset::~Dataset()
+{
+    const QList<DataSource *> sources = dataSources_;
+    for (DataSource *source : sources)
+        source->setDataSet(nullptr);
+}
+
+void Dataset::setConnection(Connection *connection)
+{
+    if (connection_ == connection)
+        return;
+    close();
+    statement_.finalize();
+    disconnect(closingConnection_);
+    connection_ = connection;
+    if (connection_) {
+        closingConnection_ = connect(connection_, &Connection::aboutToClose, this, [this] {
+            close();
+            statement_.finalize();
+        });
+    }
+}
+
+// SQL ---------------------------------------------------------------------------------
+
+void Dataset::setSql(const QStringList &lines)
+{
+    close();
+    sql_ = lines;
+    sqlChanged_ = true;
+    for (const QString &line : lines)
+        addParamsOf(line);
+}
+
+void Dataset::addSql(const QString &line)
+{
+    close();
+    sql_ << line;
+    sqlChanged_ = true;
+    addParamsOf(line);
+}
+
+void Dataset::clearSql()
+{
+    setSql({});
+}
+
+void Dataset::addParamsOf(const QString &line)
+{
+    for (const QString &name : parameterMarkers(line)) {
+        if (!findParam(name))
+            addParam(name);
+    }
+}
+
+QString Dataset::sourceName() const
+{
+    return sql_.size() > 1 ? sql_.at(1).mid(5).trimmed() : QString();
+}
+
+Parameter *Dataset::addParam(const QString &name, FieldType type)
+{
+    if (Parameter *existing = findParam(name)) {
+        existing->setDataType(type);
+        return existing;
+    }
+    params_.push_back(std::make_unique<Parameter>(name, type));
+    return params_.back().get();
+}
+
+Parameter *Dataset::findParam(const QString &name) const
+{
+    for (const auto &param : params_) {
+        if (param->name().compare(name, Qt::CaseInsensitive) == 0)
+            return param.get();
+    }
+    return nullptr;
+}
+
+Parameter *Dataset::paramByName(const QString &name) const
+{
+    if (Parameter *param = findParam(name))
+        return param;
+    throw SqlError(QStringLiteral("Параметр '%1' не найден (%2)").arg(name, objectName()));
+}
+
+// Fields ------------------------------------------------------------------------------
+
+Field *Dataset::addField(const QString &name, FieldType type, const QString &label, int width, bool visible)
+{
+    if (!declaredFields_) {
+        qDeleteAll(fields_);
+        fields_.clear();
+        declaredFields_ = true;
+    }
+    auto *field = new Field(this, name, type, Field::Kind::Data);
+    field->setDisplayLabel(label);
+    field->setDisplayWidth(width);
+    field->setVisible(visible);
+    field->column_ = columnIndex(name);
+    fields_ << field;
+    return field;
+}
+
+Field *Dataset::addLookupField(const QString &name, int size, const QString &keyFields, Dataset *lookupDataSet,
+                               const QString &lookupKeyFields, const QString &lookupResultField)
+{
+    Field *field = addField(name, FieldType::String, QString(), size);
+    field->kind_ = Field::Kind::Lookup;
+    field->column_ = -1;
+    field->setSize(size);
+    field->keyFields_ = keyFields;
+    field->lookupDataSet_ = lookupDataSet;
+    field->lookupKeyFields_ = lookupKeyFields;
+    field->lookupResultField_ = lookupResultField;
+    return field;
+}
+
+Field *Dataset::findField(const QString &name) const
+{
+    for (Field *field : fields_) {
+        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    return nullptr;
+}
+
+Field *Dataset::fieldByName(const QString &name) const
+{
+    if (Field *field = findField(name))
+        return field;
+    throw SqlError(QStringLiteral("%1: Поле '%2' не найдено").arg(objectName(), name));
+}
+
+int Dataset::columnIndex(const QString &name) const
+{
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (columns_[c].compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+// Declared fields find their columns; otherwise the columns make the fields, and the
+// field objects of a previous opening stay when the columns are the same.
+void Dataset::bindFields()
+{
+    if (declaredFields_) {
+        for (Field *field : std::as_const(fields_)) {
+            if (field->kind() != Field::Kind::Data)
+                continue;
+            field->column_ = columnIndex(field->fieldName());
+            if (field->column_ < 0)
+                throw SqlError(QStringLiteral("%1: Поле '%2' не найдено").arg(objectName(), field->fieldName()));
+        }
+        return;
+    }
+    bool same = fields_.size() == columns_.size();
+    for (int c = 0; same && c < columns_.size(); ++c)
+        same = fields_[c]->fieldName() == columns_[c];
+    if (!same) {
+        qDeleteAll(fields_);
+        fields_.clear();
+        for (const QString &name : std::as_const(columns_))
+            fields_ << new Field(this, name, FieldType::Unknown, Field::Kind::Data);
+    }
+    for (int c = 0; c < columns_.size(); ++c) {
+        Field *field = fields_[c];
+        field->column_ = c;
+        const int storageClass = storageClassOf(store_.kind(c));
+        const char *declared = statement_.declaredType(c);
+        // A column seen only empty keeps the type an earlier opening found for it.
+        if (declared || storageClass || field->dataType_ == FieldType::Unknown)
+            field->dataType_ = FieldTypes::forColumn(columns_[c], declared, storageClass);
+    }
+}
+
+// Values ------------------------------------------------------------------------------
+
+QVariant Dataset::storedByColumn(const QString &name, int row) const
+{
+    const int column = columnIndex(name);
+    if (column < 0)
+        throw SqlError(QStringLiteral("%1: Поле '%2' не найдено").arg(objectName(), name));
+    if (isEditing() && row == currentRow())
+        return buffer_[size_t(column)];
+    if (row < 0 || row >= recordCount())
+        return QVariant();
+    return store_.value(storeRow(row), column);
+}
+
+QVariant Dataset::storedValue(const Field *field) const
+{
+    if (state_ == State::Inactive)
+        return QVariant();
+    return storedValueAt(field, currentRow());
+}
+
+QVariant Dataset::storedValueAt(const Field *field, int row) const
+{
+    if (state_ == State::Inactive)
+        return QVariant();
+    if (field->kind() == Field::Kind::Lookup)
+        return lookupStored(field, storedByColumn(field->keyFields(), row));
+    const int column = field->columnIndex();
+    if (column < 0)
+        return QVariant();
+    if (isEditing() && row == currentRow())
+        return buffer_[size_t(column)];
+    if (row < 0 || row >= recordCount())
+        return QVariant();
+    return store_.value(storeRow(row), column);
+}
+
+void Dataset::setStoredValue(Field *field, const QVariant &value)
+{
+    if (!isEditing())
+        throw SqlError(QStringLiteral("Набор данных %1 не в режиме редактирования").arg(objectName()));
+    if (field->kind() != Field::Kind::Data || field->columnIndex() < 0)
+        throw SqlError(QStringLiteral("Поле '%1' нельзя изменить").arg(field->fieldName()));
+    buffer_[size_t(field->columnIndex())] = value;
+    notifyDataChange(field);
+}
+
+QVariant Dataset::lookupStored(const Field *field, const QVariant &key) const
+{
+    const Dataset *target = field->lookupDataSet();
+    if (!target || !target->isActive() || key.isNull())
+        return QVariant();
+    const int keyColumn = target->columnIndex(field->lookupKeyFields());
+    const int resultColumn = target->columnIndex(field->lookupResultField());
+    if (keyColumn < 0 || resultColumn < 0)
+        return QVariant();
+    const int row = target->findRowByKey(keyColumn, key);
+    if (row < 0)
+        return QVariant();
+    QString text = target->store_.value(row, resultColumn).toString();
+    if (field->size() > 0 && text.size() > field->size())
+        text.truncate(field->size());
+    return text;
+}
+
+// The store row whose column equals key; whole-number columns keep a hash index.
+int Dataset::findRowByKey(int column, const QVariant &key) const
+{
+    qint64 number = 0;
+    if (store_.kind(column) == RowStore::Kind::Integer && keyAsInteger(key, &number)) {
+        auto index = keyIndexes_.find(column);
+        if (index == keyIndexes_.end()) {
+            QHash<qint64, int> rows;
+            rows.reserve(store_.rowCount());
+            for (int row = store_.rowCount() - 1; row >= 0; --row) {
+                if (!store_.isNull(row, column))
+                    rows.insert(store_.integerAt(row, column), row);
+            }
+            index = keyIndexes_.insert(column, rows);
+        }
+        return index->value(number, -1);
+    }
+    for (int row = 0; row < store_.rowCount(); ++row) {
+        if (RowWriter::sameValue(store_.value(row, column), key))
+            return row;
+    }
+    return -1;
+}
+
+QVariant Dataset::lookup(const QString &keyField, const QVariant &keyValue, const QString &resultField) const
+{
+    checkActive();
+    const int keyColumn = columnIndex(keyField);
+    const int resultColumn = columnIndex(resultField);
+    if (keyColumn < 0 || resultColumn < 0)
+        throw SqlError(QStringLiteral("%1: Поле '%2' не найдено").arg(objectName(), keyColumn < 0 ? keyField : resultField));
+    const QVariant key = Field::toStorage(FieldType::Unknown, keyValue);
+    const int row = key.isNull() ? -1 : findRowByKey(keyColumn, key);
+    if (row < 0)
+        return QVariant();
+    const Field *result = findField(resultField);
+    const QVariant stored = store_.value(row, resultColumn);
+    return result ? Field::fromStorage(result->dataType(), stored) : stored;
+}
+
+std::vector<QVariant> Dataset::rowValues(int row) const
+{
+    std::vector<QVariant> values;
+    values.reserve(size_t(columns_.size()));
+    const int physical = storeRow(row);
+    for (int c = 0; c < columns_.size(); ++c)
+        values.push_back(store_.value(physical, c));
+    return values;
+}
+
+// Opening and closing -----------------------------------------------------------------
+
+Connection &Dataset::requireConnection() const
+{
+    if (!connection_ || !connection_->isOpen())
+        throw SqlError(QStringLiteral("%1: нет соединения с базой данных.").arg(objectName()));
+    return *connection_;
+}
+
+void Dataset::checkActive() const
+{
+    if (state_ == State::Inactive)
+        throw SqlError(QStringLiteral("%1: набор данных закрыт.").arg(objectName()));
+}
+
+void Dataset::prepareStatement(Connection &connection)
+{
+    if (!sqlChanged_ && statement_.isPrepared() && statement_.database() == connection.handle())
+        return;
+    statement_.finalize();
+    statement_ = Statement(connection.handle(), sqlText());
+    sqlChanged_ = false;
+}
+
+void Dataset::bindParameters()
+{
+    for (int i = 1; i <= statement_.parameterCount(); ++i) {
+        const QString marker = statement_.parameterName(i);
+        const Parameter *param = marker.size() > 1 ? findParam(marker.mid(1)) : nullptr;
+        statement_.bind(i, param ? param->boundValue() : QVariant());
+    }
+}
+
+void Dataset::loadRows(Connection &connection)
+{
+    QVariantMap values;
+    for (const auto &param : params_)
+        values.insert(param->name(), param->boundValue());
+    const StatementParamsScope scope(connection, std::move(values));
+
+    statement_.reset();
+    bindParameters();
+    columns_.clear();
+    for (int c = 0; c < statement_.columnCount(); ++c)
+        columns_ << statement_.columnName(c);
+    store_.reset(int(columns_.size()));
+    try {
+        while (statement_.step())
+            store_.appendFromStatement(statement_.handle());
+    } catch (...) {
+        store_.clear();
+        statement_.reset();
+        throw;
+    }
+    statement_.reset();
+    store_.finishLoading();
+}
+
+void Dataset::open()
+{
+    if (state_ != State::Inactive)
+        return;
+    Connection &connection = requireConnection();
+    prepareStatement(connection);
+    loadRows(connection);
+    try {
+        bindFields();
+        keyIndexes_.clear();
+        ++generation_;
+        filterActive_ = false;
+        if (filtered_ && !filter_.isEmpty())
+            applyFilter();
+    } catch (...) {
+        store_.clear();
+        filterActive_ = false;
+        throw;
+    }
+    current_ = recordCount() > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = recordCount() == 0;
+    emit rowsReset();
+    setState(State::Browse);
+    emit currentRowChanged(current_);
+    notifyDataChange(nullptr);
+    emit afterOpen(this);
+    emit afterScroll(this);
+}
+
+void Dataset::close()
+{
+    if (state_ == State::Inactive)
+        return;
+    buffer_.clear();
+    original_.clear();
+    store_.clear();
+    visible_.clear();
+    filterActive_ = false;
+    keyIndexes_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    emit rowsReset();
+    setState(State::Inactive);
+    emit afterClose(this);
+}
+
+int Dataset::execSql()
+{
+    Connection &connection = requireConnection();
+    prepareStatement(connection);
+    QVariantMap values;
+    for (const auto &param : params_)
+        values.insert(param->name(), param->boundValue());
+    const StatementParamsScope scope(connection, std::move(values));
+    statement_.reset();
+    bindParameters();
+    try {
+        while (statement_.step()) {
+        }
+    } catch (...) {
+        statement_.reset();
+        throw;
+    }
+    statement_.reset();
+    return sqlite3_changes(connection.handle());
+}
+
+// Position ----------------------------------------------------------------------------
+
+int Dataset::recordCount() const
+{
+    return filterActive_ ? int(visible_.size()) : store_.rowCount();
+}
+
+int Dataset::currentRow() const
+{
+    return state_ == State::Insert ? recordCount() : current_;
+}
+
+void Dataset::checkBrowseMode()
+{
+    checkActive();
+    if (isEditing())
+        post();
+}
+
+void Dataset::moveTo(int row)
+{
+    if (row == current_)
+        return;
+    current_ = row;
+    scrolled();
+}
+
+void Dataset::scrolled()
+{
+    emit currentRowChanged(current_);
+    notifyDataChange(nullptr);
+    emit afterScroll(this);
+}
+
+void Dataset::first()
+{
+    checkBrowseMode();
+    moveTo(isEmpty() ? -1 : 0);
+    bof_ = true;
+    eof_ = isEmpty();
+}
+
+void Dataset::last()
+{
+    checkBrowseMode();
+    moveTo(recordCount() - 1);
+    eof_ = true;
+    bof_ = isEmpty();
+}
+
+// As on the original platform: a move that cannot go on sets EOF (or BOF) and stays.
+void Dataset::next()
+{
+    checkBrowseMode();
+    if (eof_)
+        return;
+    bof_ = false;
+    if (current_ + 1 < recordCount())
+        moveTo(current_ + 1);
+    else
+        eof_ = true;
+}
+
+void Dataset::prior()
+{
+    checkBrowseMode();
+    if (bof_)
+        return;
+    eof_ = false;
+    if (current_ > 0)
+        moveTo(current_ - 1);
+    else
+        bof_ = true;
+}
+
+bool Dataset::setCurrentRow(int row)
+{
+    checkBrowseMode();
+    if (row < 0 || row >= recordCount())
+        return false;
+    bof_ = eof_ = false;
+    moveTo(row);
+    return true;
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    if (state_ == State::Inactive || current_ < 0)
+        return {};
+    return {generation_, qint64(store_.serial(storeRow(current_)))};
+}
+
+bool Dataset::bookmarkValid(const Bookmark &bookmark) const
+{
+    return isActive() && bookmark.isValid() && bookmark.generation == generation_
+        && store_.rowOfSerial(quint32(bookmark.serial)) >= 0;
+}
+
+bool Dataset::gotoBookmark(const Bookmark &bookmark)
+{
+    checkBrowseMode();
+    if (!bookmarkValid(bookmark))
+        return false;
+    int row = store_.rowOfSerial(quint32(bookmark.serial));
+    if (filterActive_) {
+        const auto it = std::lower_bound(visible_.begin(), visible_.end(), row);
+        if (it == visible_.end() || *it != row)
+            return false;
+        row = int(it - visible_.begin());
+    }
+    bof_ = eof_ = false;
+    moveTo(row);
+    return true;
+}
+
+// Locate ------------------------------------------------------------------------------
+
+namespace {
+
+// One field's condition of a locate.
+struct LocateTerm
+{
+    const Field *field;
+    QVariant stored;      // the sought value in storage form (exact match of non-text)
+    QString text;         // the sought text (text or partial match)
+    bool byText = false;
+    bool valid = true;    // false when the value cannot be of the field's type
+};
+
+} // namespace
+
+bool Dataset::locate(const QString &fieldNames, const QVariant &values, LocateOptions options)
+{
+    checkBrowseMode();
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QVariantList sought = names.size() == 1 ? QVariantList{values} : values.toList();
+    std::vector<LocateTerm> terms;
+    for (int i = 0; i < names.size(); ++i) {
+        LocateTerm term{fieldByName(names[i].trimmed()), QVariant(), QString()};
+        const QVariant value = i < sought.size() ? sought[i] : QVariant();
+        term.byText = (options & PartialKey) || term.field->dataType() == FieldType::String
+                   || term.field->kind() == Field::Kind::Lookup;
+        if (term.byText) {
+            term.text = value.isNull() ? QString() : value.toString();
+            term.stored = value.isNull() ? QVariant() : QVariant(term.text);
+        } else {
+            try {
+                term.stored = Field::toStorage(term.field->dataType(), value);
+            } catch (const SqlError &) {
+                term.valid = false;
+            }
+        }
+        terms.push_back(term);
+    }
+    const Qt::CaseSensitivity sensitivity = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const auto matches = [&](int row) {
+        for (const LocateTerm &term : terms) {
+            if (!term.valid)
+                return false;
+            const QVariant stored = storedValueAt(term.field, row);
+            if (term.stored.isNull() || stored.isNull()) {
+                if (term.stored.isNull() != stored.isNull())
+                    return false;
+                continue;
+            }
+            if (!term.byText) {
+                if (!RowWriter::sameValue(stored, term.stored))
+                    return false;
+                continue;
+            }
+            const QString text = Field::textOf(term.field->dataType(), stored);
+            if (options & PartialKey ? !text.startsWith(term.text, sensitivity)
+                                     : text.compare(term.text, sensitivity) != 0)
+                return false;
+        }
+        return true;
+    };
+    for (int row = 0; row < recordCount(); ++row) {
+        if (matches(row)) {
+            bof_ = eof_ = false;
+            moveTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Filter ------------------------------------------------------------------------------
+
+void Dataset::setFilter(const QString &filter)
+{
+    filter_ = filter;
+    if (isActive() && filtered_)
+        refilter();
+}
+
+void Dataset::setFiltered(bool filtered)
+{
+    if (filtered_ == filtered)
+        return;
+    filtered_ = filtered;
+    if (isActive())
+        refilter();
+}
+
+void Dataset::refilter()
+{
+    checkBrowseMode();
+    applyFilter();
+    current_ = isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = isEmpty();
+    emit rowsReset();
+    scrolled();
+}
+
+bool Dataset::matchesFilter(int row) const
+{
+    const QVariant stored = store_.value(row, filterColumn_);
+    return !stored.isNull()
+        && Field::textOf(FieldType::Unknown, stored).compare(filterValue_, Qt::CaseInsensitive) == 0;
+}
+
+void Dataset::applyFilter()
+{
+    filterActive_ = false;
+    visible_.clear();
+    if (!filtered_ || filter_.trimmed().isEmpty())
+        return;
+    static const QRegularExpression condition(
+        QStringLiteral("^\\s*\\[?(\\w+)\\]?\\s*=\\s*'((?:[^']|'')*)'\\s*$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = condition.match(filter_);
+    if (!match.hasMatch())
+        throw SqlError(QStringLiteral("%1: неверное условие фильтра: %2").arg(objectName(), filter_));
+    filterColumn_ = columnIndex(match.captured(1));
+    if (filterColumn_ < 0)
+        throw SqlError(QStringLiteral("%1: Поле '%2' не найдено").arg(objectName(), match.captured(1)));
+    filterValue_ = match.captured(2).replace(QLatin1String("''"), QLatin1String("'"));
+    for (int row = 0; row < store_.rowCount(); ++row) {
+        if (matchesFilter(row))
+            visible_.push_back(row);
+    }
+    filterActive_ = true;
+}
+
+// Editing -----------------------------------------------------------------------------
+
+void Dataset::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+    notifyStateChange();
+}
+
+void Dataset::append()
+{
+    checkBrowseMode();
+    buffer_.assign(size_t(columns_.size()), QVariant());
+    original_ = buffer_;
+    setState(State::Insert);
+    emit currentRowChanged(currentRow());
+    notifyDataChange(nullptr);
+    emit afterInsert(this);
+}
+
+void Dataset::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    if (isEmpty())
+        return append();
+    original_ = rowValues(current_);
+    buffer_ = original_;
+    setState(State::Edit);
+}
+
+void Dataset::post()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    emit beforePost(this);
+    if (state_ == State::Insert) {
+        RowWriter writer(requireConnection(), sourceName());
+        const int row = store_.appendRow(writer.insert(columns_, buffer_));
+        if (filterActive_)
+            visible_.push_back(row);
+        current_ = recordCount() - 1;
+        keyIndexes_.clear();
+        emit rowInserted(current_);
+    } else {
+        bool changed = false;
+        for (size_t c = 0; c < buffer_.size() && !changed; ++c)
+            changed = !RowWriter::sameValue(buffer_[c], original_[c]);
+        if (changed) {
+            RowWriter writer(requireConnection(), sourceName());
+            const std::vector<QVariant> written = writer.update(columns_, original_, buffer_);
+            const int physical = storeRow(current_);
+            for (int c = 0; c < columns_.size(); ++c)
+                store_.setValue(physical, c, written[size_t(c)]);
+            keyIndexes_.clear();
+            emit rowChanged(current_);
+        }
+    }
+    buffer_.clear();
+    original_.clear();
+    setState(State::Browse);
+    emit currentRowChanged(current_);
+    notifyDataChange(nullptr);
+    emit afterPost(this);
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = state_ == State::Insert;
+    buffer_.clear();
+    original_.clear();
+    setState(State::Browse);
+    if (inserting)
+        emit currentRowChanged(current_);
+    notifyDataChange(nullptr);
+    emit afterCancel(this);
+}
+
+void Dataset::deleteRecord()
+{
+    checkActive();
+    if (state_ == State::Insert)
+        return cancel();
+    if (isEmpty())
+        throw SqlError(QStringLiteral("%1: нет записи для удаления.").arg(objectName()));
+    cancel();
+    emit beforeDelete(this);
+    RowWriter writer(requireConnection(), sourceName());
+    writer.remove(columns_, rowValues(current_));
+
+    const int removed = current_;
+    const int physical = storeRow(removed);
+    store_.removeRow(physical);
+    if (filterActive_) {
+        visible_.erase(visible_.begin() + removed);
+        for (int &row : visible_) {
+            if (row > physical)
+                --row;
+        }
+    }
+    keyIndexes_.clear();
+    current_ = std::min(removed, recordCount() - 1);
+    bof_ = current_ <= 0;
+    eof_ = current_ == recordCount() - 1;
+    emit rowRemoved(removed);
+    emit currentRowChanged(current_);
+    notifyDataChange(nullptr);
+    emit afterDelete(this);
+    emit afterScroll(this);
+}
+
+// Data sources ------------------------------------------------------------------------
+
+void Dataset::attachDataSource(DataSource *dataSource)
+{
+    if (!dataSources_.contains(dataSource))
+        dataSources_ << dataSource;
+}
+
+void Dataset::detachDataSource(DataSource *dataSource)
+{
+    dataSources_.removeAll(dataSource);
+}
+
+void Dataset::notifyDataChange(Field *field)
+{
+    if (controlsDisabled_ > 0) {
+        dataChangePending_ = true;
+        return;
+    }
+    if (state_ == State::Inactive)
+        return;
+    const QList<DataSource *> sources = dataSources_;
+    for (DataSource *source : sources)
+        source->notifyDataChange(field);
+}
+
+void Dataset::notifyStateChange()
+{
+    if (controlsDisabled_ > 0) {
+        stateChangePending_ = true;
+        return;
+    }
+    const QList<DataSource *> sources = dataSources_;
+    for (DataSource *source : sources)
+        source->notifyStateChange();
+}
+
+void Dataset::disableControls()
+{
+    ++controlsDisabled_;
+}
+
+void Dataset::enableControls()
+{
+    if (controlsDisabled_ == 0 || --controlsDisabled_ > 0)
+        return;
+    if (std::exchange(stateChangePending_, false))
+        notifyStateChange();
+    if (std::exchange(dataChangePending_, false))
+        notifyDataChange(nullptr);
+}

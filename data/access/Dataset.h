@@ -1,0 +1,234 @@
+#pragma once
+
+#include "Connection.h"
+#include "FieldType.h"
+#include "RowStore.h"
+#include "Statement.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class DataSource;
+class Field;
+class Parameter;
+
+// A named query over the program's database (objectName is its component name, "qFiz").
+// Its SQL is held as lines; ":Name" parameters are bound from its parameters, which
+// start null. Opening takes a snapshot of all rows; rows written elsewhere show only
+// after the next open. The dataset has a current record, moves over the snapshot, finds
+// records (locate), narrows them with a client-side filter "Column='value'", and edits
+// the current record: append, edit, post, cancel, delete. Post and delete write through
+// to the source on the From line (the second SQL line without its first five characters)
+// with optimistic locking; a failed post leaves the dataset editing.
+//
+// Rows are numbered from 0 in the order of the snapshot (after the filter); while a new
+// record is being inserted, currentRow() is recordCount(), a row not yet in the snapshot.
+class Dataset : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+
+    enum LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    // A remembered record; valid until the dataset is opened again.
+    struct Bookmark
+    {
+        quint64 generation = 0;
+        qint64 serial = -1;
+        bool isValid() const { return serial >= 0; }
+    };
+
+    explicit Dataset(Connection *connection = nullptr, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Connection *connection() const { return connection_; }
+    void setConnection(Connection *connection);
+
+    // SQL text as lines; changing it closes the dataset. New ":Name" parameters of the
+    // text are added (null); parameters already there keep their values.
+    QStringList sql() const { return sql_; }
+    void setSql(const QStringList &lines);
+    void addSql(const QString &line);
+    void clearSql();
+    QString sqlText() const { return sql_.join(QLatin1Char('\n')); }
+    // The table or saved query the dataset edits: the second line without "From ".
+    QString sourceName() const;
+
+    // Parameters, found by name without regard to case; paramByName throws SqlError.
+    Parameter *addParam(const QString &name, FieldType type = FieldType::Unknown);
+    Parameter *findParam(const QString &name) const;
+    Parameter *paramByName(const QString &name) const;
+    int paramCount() const { return int(params_.size()); }
+    Parameter *param(int index) const { return params_[size_t(index)].get(); }
+
+    // Declared fields: once any is added the dataset has exactly those, in that order.
+    // Without declarations it has one field per column of the query.
+    Field *addField(const QString &name, FieldType type, const QString &label = QString(), int width = 10,
+                    bool visible = true);
+    Field *addLookupField(const QString &name, int size, const QString &keyFields, Dataset *lookupDataSet,
+                          const QString &lookupKeyFields, const QString &lookupResultField);
+    bool hasDeclaredFields() const { return declaredFields_; }
+    int fieldCount() const { return int(fields_.size()); }
+    Field *field(int index) const { return fields_[index]; }
+    const QList<Field *> &fields() const { return fields_; }
+    Field *findField(const QString &name) const;
+    // Throws SqlError "Поле 'X' не найдено".
+    Field *fieldByName(const QString &name) const;
+
+    // Open runs the SQL and takes the snapshot; throws SqlError and stays closed when
+    // the statement fails or a declared field has no column.
+    void open();
+    void close();
+    bool isActive() const { return state_ != State::Inactive; }
+    void setActive(bool active) { active ? open() : close(); }
+    // Runs a statement that returns no rows; gives the number of rows it changed.
+    int execSql();
+    State state() const { return state_; }
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int currentRow() const;
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    // Moves to a row (a grid's click); false when there is no such row.
+    bool setCurrentRow(int row);
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark &bookmark) const;
+    bool gotoBookmark(const Bookmark &bookmark);
+
+    // Finds the first record (in snapshot order) whose fields match; fieldNames is one
+    // name or several separated by ';' (values then a QVariantList). Moves there and
+    // returns true, or stays and returns false.
+    bool locate(const QString &fieldNames, const QVariant &values, LocateOptions options = {});
+    // The value of resultField in the record whose keyField equals keyValue, without
+    // moving; null when there is none.
+    QVariant lookup(const QString &keyField, const QVariant &keyValue, const QString &resultField) const;
+
+    // A client-side filter of the form Column='value' (apostrophes doubled inside),
+    // compared without regard to case; applied while filtered is on.
+    QString filter() const { return filter_; }
+    void setFilter(const QString &filter);
+    bool isFiltered() const { return filtered_; }
+    void setFiltered(bool filtered);
+
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    // While disabled, data sources hear nothing; enabling tells them once what changed.
+    void disableControls();
+    void enableControls();
+
+    // The raw snapshot, for item models and benchmarks.
+    const RowStore &rows() const { return store_; }
+    QStringList columnNames() const { return columns_; }
+    int columnIndex(const QString &name) const;
+
+signals:
+    void afterOpen(Dataset *dataSet);
+    void afterClose(Dataset *dataSet);
+    void afterInsert(Dataset *dataSet);
+    void beforePost(Dataset *dataSet);
+    void afterPost(Dataset *dataSet);
+    void afterCancel(Dataset *dataSet);
+    void beforeDelete(Dataset *dataSet);
+    void afterDelete(Dataset *dataSet);
+    void afterScroll(Dataset *dataSet);
+    void stateChanged(Dataset::State state);
+
+    // For item models: the snapshot was replaced, a row came, went or changed.
+    void rowsReset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+
+private:
+    friend class DataSource;
+    friend class Field;
+
+    void attachDataSource(DataSource *dataSource);
+    void detachDataSource(DataSource *dataSource);
+    void notifyDataChange(Field *field);
+    void notifyStateChange();
+
+    QVariant storedValue(const Field *field) const;
+    QVariant storedValueAt(const Field *field, int row) const;
+    void setStoredValue(Field *field, const QVariant &value);
+    QVariant lookupStored(const Field *field, const QVariant &key) const;
+    QVariant storedByColumn(const QString &name, int row) const;
+    int findRowByKey(int column, const QVariant &key) const;
+
+    Connection &requireConnection() const;
+    void checkActive() const;
+    void checkBrowseMode();
+    void prepareStatement(Connection &connection);
+    void loadRows(Connection &connection);
+    void bindParameters();
+    void bindFields();
+    void addParamsOf(const QString &line);
+    void setState(State state);
+    void moveTo(int row);
+    void scrolled();
+    void applyFilter();
+    void refilter();
+    int storeRow(int row) const { return filterActive_ ? visible_[size_t(row)] : row; }
+    std::vector<QVariant> rowValues(int row) const;
+    bool matchesFilter(int storeRow) const;
+
+    QPointer<Connection> connection_;
+    QMetaObject::Connection closingConnection_;
+    QStringList sql_;
+    bool sqlChanged_ = true;
+    Statement statement_;
+    std::vector<std::unique_ptr<Parameter>> params_;
+
+    QList<Field *> fields_;
+    bool declaredFields_ = false;
+    QStringList columns_;
+    RowStore store_;
+    quint64 generation_ = 0;
+
+    State state_ = State::Inactive;
+    int current_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    std::vector<QVariant> buffer_;
+    std::vector<QVariant> original_;
+
+    QString filter_;
+    bool filtered_ = false;
+    bool filterActive_ = false;
+    int filterColumn_ = -1;
+    QString filterValue_;
+    std::vector<int> visible_;
+
+    QList<DataSource *> dataSources_;
+    int controlsDisabled_ = 0;
+    bool dataChangePending_ = false;
+    bool stateChangePending_ = false;
+
+    // Lookup indexes by key column, built on first use and dropped when rows change.
+    mutable QHash<int, QHash<qint64, int>> keyIndexes_;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

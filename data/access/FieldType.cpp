@@ -1,0 +1,81 @@
+#include "FieldType.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace FieldTypes {
+
+bool isInteger(FieldType type)
+{
+    return type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::LargeInt;
+}
+
+bool isNumeric(FieldType type)
+{
+    return isInteger(type) || type == FieldType::Float || type == FieldType::Currency;
+}
+
+bool isDateColumnName(const QString &name)
+{
+    return name.compare(QLatin1String("DR"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Kogda"), Qt::CaseInsensitive) == 0
+        || name.endsWith(QLatin1String("DateZ"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String("DateV"), Qt::CaseInsensitive);
+}
+
+bool isMoneyColumnName(const QString &name)
+{
+    static const QStringList money = {"Cena", "Cena1", "Minus", "CenaPosle"};
+    return money.contains(name, Qt::CaseInsensitive);
+}
+
+namespace {
+
+FieldType fromDeclaredType(const QString &declared)
+{
+    const QString type = declared.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))
+        || type.contains(QLatin1String("CLOB")))
+        return FieldType::String;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA"))
+        || type.contains(QLatin1String("DOUB")))
+        return FieldType::Float;
+    if (type.contains(QLatin1String("BLOB")))
+        return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
+FieldType fromStorageClass(int storageClass)
+{
+    switch (storageClass) {
+    case SQLITE_INTEGER:
+        return FieldType::Integer;
+    case SQLITE_FLOAT:
+        return FieldType::Float;
+    case SQLITE_BLOB:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
+    }
+}
+
+} // namespace
+
+FieldType forColumn(const QString &name, const char *declaredType, int storageClass)
+{
+    FieldType type = declaredType ? fromDeclaredType(QString::fromUtf8(declaredType)) : FieldType::Unknown;
+    if (type == FieldType::Unknown)
+        type = fromStorageClass(storageClass);
+    if (type == FieldType::Float) {
+        if (isDateColumnName(name))
+            return FieldType::Date;
+        if (isMoneyColumnName(name))
+            return FieldType::Currency;
+    }
+    return type;
+}
+
+} // namespace FieldTypes

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+class Connection;
+
+// Writes one record of a dataset back to its source: the table or updatable view named
+// on the From line of its SQL. A source with an id column (any letter case) is written by
+// that key; one without (the Const row) by its rowid, found from the record's values.
+// Only changed columns are written. Before changing or deleting, the row is read again
+// inside the write transaction and compared with the record as it was read: a row that
+// another connection changed or deleted makes the write fail, so nothing is overwritten
+// silently. Values cross in storage classes (null, qlonglong, double, QString, QByteArray).
+class RowWriter
+{
+public:
+    using Row = std::vector<QVariant>;
+
+    // Throws SqlError when the source is not in the database.
+    RowWriter(Connection &connection, const QString &sourceName);
+
+    // Each returns the record as the source holds it afterwards, by the dataset's
+    // columns; a column the source lacks keeps the value given.
+    Row insert(const QStringList &columns, const Row &values);
+    Row update(const QStringList &columns, const Row &original, const Row &current);
+    void remove(const QStringList &columns, const Row &original);
+
+    // The bare name of a source as the From line gives it ("[References]" → References).
+    static QString bareName(const QString &sourceText);
+    static bool sameValue(const QVariant &a, const QVariant &b);
+
+    static QString changedMessage();
+    static QString deletedMessage();
+
+private:
+    void describeSource();
+    void mapColumns(const QStringList &columns);
+    bool hasKey() const { return keyColumn_ >= 0; }
+    QString quoted(const QString &identifier) const;
+    QString keyName() const { return sourceColumns_[keyColumn_]; }
+
+    std::optional<Row> readWhere(const QString &condition, const QVariant &argument) const;
+    Row readBack(const QString &condition, const QVariant &argument, const Row &fallback) const;
+    void checkUnchanged(const Row &sourceRow, const Row &original) const;
+    qint64 findRowId(const Row &original) const;
+    void lockRow(const Row &original, QString *condition, QVariant *argument) const;
+    void exec(const QString &sql, const QVariantList &arguments) const;
+
+    Connection &connection_;
+    QString name_;
+    bool isView_ = false;
+    QStringList sourceColumns_;
+    int keyColumn_ = -1;            // in sourceColumns_
+    std::vector<int> toSource_;     // dataset column → source column, -1 when none
+    int datasetKey_ = -1;           // dataset column of the key
+};
