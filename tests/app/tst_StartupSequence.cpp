@@ -1,0 +1,145 @@
+#include "ApplicationComponents.h"
+#include "ModalAnswer.h"
+#include "ProgramValues.h"
+#include "ShellFixture.h"
+#include "StartupSequence.h"
+#include "TApplication.h"
+#include "TFormRes.h"
+#include "TFormZ.h"
+#include "TestMain.h"
+#include "TfPath.h"
+
+#include "Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class tst_StartupSequence : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ShellFixture> shell_;
+    TfPath *fPath_ = nullptr;
+    TFormRes *formRes_ = nullptr;
+    QStringList reported_;
+
+    template<class T>
+    T *create(const char *name)
+    {
+        auto *window = new T;
+        window->setObjectName(QLatin1String(name));
+        ApplicationComponents::add(window);
+        return window;
+    }
+
+    QString iniPath() const { return QDir(shell_->folder()).filePath(QStringLiteral("Velmar.ini")); }
+
+    QString iniText() const
+    {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+
+    // Runs the sequence with the database dialog answered by pressing button.
+    bool runAnswering(QPushButton *button)
+    {
+        ModalAnswer::next([button](QWidget *) { button->click(); });
+        return StartupSequence().run();
+    }
+
+private slots:
+    void init()
+    {
+        shell_ = std::make_unique<ShellFixture>();
+        formRes_ = create<TFormRes>("FormRes");
+        fPath_ = create<TfPath>("fPath");
+        IniFile = std::make_unique<TIniFile>(iniPath());
+        reported_.clear();
+        TApplication::setOnException([this](const QString &message) { reported_.append(message); });
+    }
+
+    void cleanup()
+    {
+        ModalAnswer::cancelPending();
+        TApplication::setOnException(nullptr);
+        TApplication::setHintHidePause(-1);
+        shell_.reset();
+    }
+
+    void firstStartInFreshFolderCountsOne()
+    {
+        QVERIFY(runAnswering(fPath_->bOk));
+        QVERIFY(reported_.isEmpty());
+        QCOMPARE(iniText(), QStringLiteral("[Start]\nCount=1"));
+        QCOMPARE(DBPath, shell_->databasePath());
+        QVERIFY(shell_->connection()->isOpen());
+        QCOMPARE(formRes_->Label1->text(), QStringLiteral("Местоположение приложения: ") + shell_->folder());
+        QCOMPARE(formRes_->Label2->text(), QStringLiteral("Местоположение БД: ") + shell_->databasePath());
+        QCOMPARE(formRes_->Label6->text(), QStringLiteral("Количество запусков программы: 1"));
+        QCOMPARE(CardSortField, QStringLiteral("id"));
+        QCOMPARE(TApplication::hintHidePause(), 60000);
+    }
+
+    void everyStartAddsOne()
+    {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Start]\nCount=41\n");
+        file.close();
+        QVERIFY(runAnswering(fPath_->bOk));
+        QCOMPARE(formRes_->Label6->text(), QStringLiteral("Количество запусков программы: 42"));
+        QCOMPARE(iniText(), QStringLiteral("[Start]\nCount=42"));
+    }
+
+    void cancelEndsWithoutTouchingCounter()
+    {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Start]\nCount=5\n");
+        file.close();
+        QVERIFY(!runAnswering(fPath_->bCancel));
+        QCOMPARE(iniText(), QStringLiteral("[Start]\nCount=5"));
+        QVERIFY(DBPath.isEmpty());
+        QVERIFY(formRes_->Label6->text().isEmpty());
+        QVERIFY(!shell_->connection()->isOpen());
+    }
+
+    void cancelInFreshFolderWritesNoSettings()
+    {
+        QVERIFY(!runAnswering(fPath_->bCancel));
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void failedStepIsReportedAndEndsSequenceThere()
+    {
+        const QString unwritable = QDir(shell_->folder()).filePath(QStringLiteral("нет-папки/Velmar.ini"));
+        IniFile = std::make_unique<TIniFile>(unwritable);
+        QVERIFY(runAnswering(fPath_->bOk)); // the main window is shown all the same
+        QCOMPARE(reported_.size(), 1);
+        QVERIFY(reported_.first().contains(unwritable));
+        QCOMPARE(formRes_->Label2->text(), QStringLiteral("Местоположение БД: ") + shell_->databasePath());
+        QVERIFY(formRes_->Label6->text().isEmpty());
+        QVERIFY(CardSortField.isEmpty());
+        QCOMPARE(TApplication::hintHidePause(), -1);
+    }
+
+    void splashIsDestroyedFirst()
+    {
+        FormZ = new TFormZ;
+        FormZ->show();
+        bool splashGoneBeforeChoice = false;
+        ModalAnswer::next([&](QWidget *) {
+            splashGoneBeforeChoice = FormZ.isNull();
+            fPath_->bCancel->click();
+        });
+        StartupSequence().run();
+        QVERIFY(splashGoneBeforeChoice);
+    }
+};
+
+VELMAR_TEST_MAIN(tst_StartupSequence)
+#include "tst_StartupSequence.moc"

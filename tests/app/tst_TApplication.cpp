@@ -1,0 +1,111 @@
+#include "ModalAnswer.h"
+#include "TApplication.h"
+#include "TestMain.h"
+
+#include "SqlError.h"
+
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+// Throws from a slot, as any handler of the program may.
+class Thrower : public QObject
+{
+    Q_OBJECT
+
+public:
+    int calls = 0;
+
+public slots:
+    void fail()
+    {
+        ++calls;
+        throw SqlError(QStringLiteral("Таблица Card не найдена"));
+    }
+};
+
+class tst_TApplication : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList reported_;
+
+private slots:
+    void init()
+    {
+        reported_.clear();
+        TApplication::setOnException([this](const QString &message) { reported_.append(message); });
+    }
+
+    void cleanup()
+    {
+        TApplication::setOnException(nullptr);
+        TApplication::setHintHidePause(-1);
+        ModalAnswer::cancelPending();
+    }
+
+    void exceptionFromTimerSlotIsReportedAndProgramGoesOn()
+    {
+        bool later = false;
+        QTimer::singleShot(0, [] { throw std::runtime_error("Ошибка в обработчике"); });
+        QTimer::singleShot(5, [&later] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(reported_, QStringList{QStringLiteral("Ошибка в обработчике")});
+    }
+
+    void exceptionFromButtonSlotIsReportedEachTime()
+    {
+        QPushButton button(QStringLiteral("Обновить все"));
+        Thrower thrower;
+        connect(&button, &QPushButton::clicked, &thrower, &Thrower::fail);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(thrower.calls, 2);
+        QCOMPARE(reported_, QStringList(2, QStringLiteral("Таблица Card не найдена")));
+        QVERIFY(!button.isDown());
+    }
+
+    void withoutHandlerBareMessageIsShown()
+    {
+        TApplication::setOnException(nullptr);
+        ModalAnswer::Box box;
+        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        QTimer::singleShot(0, [] { throw SqlError(QStringLiteral("Нет соединения")); });
+        QTRY_VERIFY(box.shown);
+        QCOMPARE(box.text, QStringLiteral("Нет соединения"));
+        QCOMPARE(box.caption, QStringLiteral("Велмар"));
+    }
+
+    void hintStaysUpForTheHintHidePause_data()
+    {
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("ownDuration");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("a minute") << 60000 << -1 << 60000;
+        QTest::newRow("widget's own kept") << 60000 << 3000 << 3000;
+        QTest::newRow("no pause set") << -1 << -1 << -1;
+    }
+
+    void hintStaysUpForTheHintHidePause()
+    {
+        QFETCH(int, pause);
+        QFETCH(int, ownDuration);
+        QFETCH(int, duration);
+        TApplication::setHintHidePause(pause);
+        QWidget widget;
+        widget.setToolTip(QStringLiteral("Подсказка"));
+        widget.setToolTipDuration(ownDuration);
+        QHelpEvent hint(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+        QApplication::sendEvent(&widget, &hint);
+        QCOMPARE(widget.toolTipDuration(), duration);
+    }
+};
+
+VELMAR_TEST_MAIN(tst_TApplication)
+#include "tst_TApplication.moc"
