@@ -1,0 +1,79 @@
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+// help.chm is compiled from the pages in dist/help at build time; a page that
+// the project or the contents leave out would be missing from the help.
+class tst_HelpFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString read(const QString &fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    static QStringList pages()
+    {
+        return QDir(QStringLiteral(VELMAR_HELP_SOURCE)).entryList({QStringLiteral("*.htm")}, QDir::Files);
+    }
+
+private slots:
+    void helpFileLiesBesideProgram()
+    {
+        QFile chm(QStringLiteral(VELMAR_APP_DIR "/help.chm"));
+        QVERIFY(chm.open(QIODevice::ReadOnly));
+        QCOMPARE(chm.read(4), QByteArray("ITSF")); // a compiled help file
+    }
+
+    void everyPageIsCompiledAndInContents_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const QString &page : pages())
+            QTest::newRow(qPrintable(page)) << page;
+    }
+
+    void everyPageIsCompiledAndInContents()
+    {
+        QFETCH(QString, page);
+        const QString source = QStringLiteral(VELMAR_HELP_SOURCE);
+        const QString project = read(source + QStringLiteral("/help.hhp"));
+        QVERIFY(project.section(QStringLiteral("[FILES]"), 1).split(QLatin1Char('\n')).contains(page));
+        QVERIFY(read(source + QStringLiteral("/toc.hhc")).contains(QStringLiteral("value=\"%1\"").arg(page)));
+    }
+
+    // The compiler's search index breaks on a page without a single Latin word.
+    void everyPageHasLatinWord_data() { everyPageIsCompiledAndInContents_data(); }
+
+    void everyPageHasLatinWord()
+    {
+        QFETCH(QString, page);
+        QString text = read(QStringLiteral(VELMAR_HELP_SOURCE "/") + page);
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>|&[a-z]+;")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b[A-Za-z]{3,}\\b"))));
+    }
+
+    void linksLeadToPagesOfTheHelp()
+    {
+        const QStringList known = pages();
+        for (const QString &page : known) {
+            const QString text = read(QStringLiteral(VELMAR_HELP_SOURCE "/") + page);
+            QRegularExpressionMatchIterator links =
+                QRegularExpression(QStringLiteral("href=\"([^\"#]+)")).globalMatch(text);
+            while (links.hasNext()) {
+                const QString target = links.next().captured(1);
+                if (target == QLatin1String("style.css"))
+                    continue;
+                QVERIFY2(known.contains(target), qPrintable(page + QStringLiteral(" -> ") + target));
+            }
+        }
+    }
+};
+
+VELMAR_TEST_MAIN(tst_HelpFile)
+#include "tst_HelpFile.moc"
