@@ -23,7 +23,7 @@ TFormZ::TFormZ(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(ProgramPicture::pixmap(QSize(pictureWidth, pictureHeight - captionHeight)));
 
-    Caption = new QLabel(QStringLiteral("Учет комиссионной торговли"), this);
+    Caption = new QLabel(QStringLiteral("Комиссионная торговля"), this);
     Caption->setObjectName(QStringLiteral("Caption"));
     Caption->setAlignment(Qt::AlignCenter);
     Caption->setFixedHeight(captionHeight);

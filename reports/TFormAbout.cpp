@@ -54,7 +54,7 @@ void TFormAbout::createControls()
 {
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::StyledPanel);
+    Bevel1->setFrameShape(QFrame::Panel);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
     Image1 = makeLabel(QStringLiteral("Image1"), QString(), Bevel1);
@@ -99,6 +99,7 @@ void TFormAbout::layOut()
     heading->addStretch(1);
 
     auto *memory = new QHBoxLayout;
+    memory->setSpacing(6);
     memory->addStretch(1);
     memory->addWidget(Label1);
     memory->addWidget(PhysMem);

@@ -1,5 +1,7 @@
 #include "TFormRes.h"
 
+#include "WindowPlacement.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -57,4 +59,5 @@ void TFormRes::showEvent(QShowEvent *event)
 {
     setFixedSize(sizeHint().expandedTo(QSize(clientWidth, clientHeight)));
     QDialog::showEvent(event);
+    WindowPlacement::centreOnDesktop(this);
 }

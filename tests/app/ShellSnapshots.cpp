@@ -1,0 +1,119 @@
+// velmar-shell-snapshots <program folder> <picture folder>
+// Starts the program's windows on the database of the program folder, as the
+// entry does, and saves a PNG of the splash window, the database selection, the
+// main window, the program resources and About, each alone and on the whole
+// screen (to see where it stands). Run under Xvfb; not a test.
+#include "ApplicationComponents.h"
+#include "ModalAnswer.h"
+#include "ProgramEntry.h"
+#include "ProgramValues.h"
+#include "ProgramWindows.h"
+#include "TApplication.h"
+#include "TForm1.h"
+#include "TFormZ.h"
+#include "TfPath.h"
+
+#include "Connection.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString pictureFolder;
+
+void save(QWidget *window, const QString &name)
+{
+    QCoreApplication::processEvents();
+    window->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(pictureFolder).filePath(name + QStringLiteral("-screen.png")));
+    std::printf("%s: %dx%d at %d,%d\n", qPrintable(name), window->width(), window->height(),
+                window->x(), window->y());
+}
+
+// Saves the next modal dialog as name, then closes it with close.
+void grabNextDialog(const QString &name, std::function<void(QWidget *)> close)
+{
+    ModalAnswer::next([=](QWidget *dialog) {
+        QTimer::singleShot(300, [=] {
+            save(dialog, name);
+            close(dialog);
+        });
+    });
+}
+
+void grabSplash()
+{
+    TFormZ splash;
+    splash.showNow();
+    QTimer wait;
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    save(&splash, QStringLiteral("FormZ"));
+}
+
+// Until the shared data module is built in, the database dialog needs one to open.
+void ensureDataModule()
+{
+    if (ApplicationComponents::find(QStringLiteral("DMSprav")))
+        return;
+    auto *module = new QObject;
+    module->setObjectName(QStringLiteral("DMSprav"));
+    (new Connection(module))->setObjectName(QStringLiteral("ADOConnection1"));
+    ApplicationComponents::add(module);
+}
+
+void grabMainWindowAndDialogs(TForm1 *form1)
+{
+    QTimer::singleShot(500, [form1] {
+        // Without a window manager nothing maximises the window: do it here.
+        form1->setGeometry(form1->screen()->availableGeometry());
+        save(form1, QStringLiteral("Form1"));
+        grabNextDialog(QStringLiteral("FormRes"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
+        form1->N6->trigger();
+        grabNextDialog(QStringLiteral("FormAbout"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
+        form1->N5->trigger();
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
+        return 2;
+    }
+    pictureFolder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(pictureFolder);
+    TApplication::setTitle(QStringLiteral("Велмар"));
+    ProgramEntry::installRussianUi();
+
+    grabSplash();
+    AppDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QTemporaryDir settings; // the program folder's start counter stays as it is
+    IniFile = std::make_unique<TIniFile>(settings.filePath(QStringLiteral("Velmar.ini")));
+    ProgramWindows::createAll();
+    ensureDataModule();
+
+    auto *form1 = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
+    auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));
+    grabNextDialog(QStringLiteral("fPath"), [fPath](QWidget *) { fPath->bOk->click(); });
+    grabMainWindowAndDialogs(form1);
+    form1->showMaximized();
+    const int result = QCoreApplication::exec();
+    ApplicationComponents::destroyAll();
+    return result;
+}
