@@ -1,7 +1,10 @@
 #include "ProgramWindows.h"
 
+#include "TDMSprav.h"
+#include "TDmSqlAdd.h"
 #include "TForm1.h"
 #include "TFormAbout.h"
+#include "TFormProgressBar.h"
 #include "TFormRes.h"
 #include "TfPath.h"
 
@@ -9,10 +12,10 @@
 // yet keeps its place as a comment until it is.
 void ProgramWindows::createAll()
 {
-    // create<TDMSprav>("DMSprav");
+    create<TDMSprav>("DMSprav");
     create<TForm1>("Form1");
     create<TFormRes>("FormRes");
-    // create<TDmSqlAdd>("DmSqlAdd");
+    create<TDmSqlAdd>("DmSqlAdd");
     // create<TfFiz>("fFiz");
     // create<TfFizList>("fFizList");
     // create<TfGorod>("fGorod");
@@ -40,7 +43,7 @@ void ProgramWindows::createAll()
     // create<TrTOSum>("rTOSum");
     // create<TfLocate>("fLocate");
     create<TfPath>("fPath");
-    // create<TFormProgressBar>("FormProgressBar");
+    create<TFormProgressBar>("FormProgressBar");
     // create<TfProizList>("fProizList");
     // create<TfProiz>("fProiz");
     // create<TfRefInfo>("fRefInfo");

@@ -8,6 +8,7 @@
 #include "TfPath.h"
 
 #include "ElidedLabel.h"
+#include "ReopenAllQueries.h"
 
 #include <QLabel>
 
@@ -57,7 +58,7 @@ void StartupSequence::runAfterDatabaseChosen()
     auto *resources = component<TFormRes>("FormRes");
     showResources(resources);
     countStart(resources);
-    reopenAllQueries();
+    ReopenAllQueries();
     // SetupLookupCombos: input aids, with the record dialogs.
     // SetRussianLayout: input aids; keyboard layouts are the desktop's here.
     CardSortField = QStringLiteral("id");
@@ -82,9 +83,4 @@ void StartupSequence::countStart(TFormRes *resources)
     IniFile->writeInteger(section, key, IniFile->readInteger(section, key, 0) + 1);
     resources->Label6->setText(QStringLiteral("Количество запусков программы: ")
                                + QString::number(IniFile->readInteger(section, key, 0)));
-}
-
-void StartupSequence::reopenAllQueries()
-{
-    // ReopenAllQueries of the shared data module, behind its progress window.
 }

@@ -19,5 +19,4 @@ private:
     static void runAfterDatabaseChosen();
     static void showResources(TFormRes *resources);
     static void countStart(TFormRes *resources);
-    static void reopenAllQueries();
 };

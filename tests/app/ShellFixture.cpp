@@ -3,14 +3,12 @@
 #include "ApplicationComponents.h"
 #include "DatabaseFactory.h"
 #include "ProgramValues.h"
+#include "TDMSprav.h"
 
 #include "Connection.h"
 
-ShellFixture::ShellFixture()
-    : dataModule_(new QObject), connection_(new Connection(dataModule_))
+ShellFixture::ShellFixture() : dataModule_(new TDMSprav)
 {
-    dataModule_->setObjectName(QStringLiteral("DMSprav"));
-    connection_->setObjectName(QStringLiteral("ADOConnection1"));
     ApplicationComponents::add(dataModule_);
     AppDir = dir_.path();
     makeDatabase(databasePath());
@@ -23,6 +21,11 @@ ShellFixture::~ShellFixture()
     DBPath.clear();
     CardSortField.clear();
     IniFile.reset();
+}
+
+Connection *ShellFixture::connection() const
+{
+    return dataModule_->ADOConnection1;
 }
 
 QString ShellFixture::databasePath() const

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 
 class Connection;
+class TDMSprav;
 
-// A fresh program folder with a database of the program in it, and in place of
-// the shared data module a component "DMSprav" that owns the connection
-// "ADOConnection1", as the program's windows look them up. AppDir points to the
-// folder while the fixture lives.
+// A fresh program folder with a database of the program in it, and the shared
+// data module DMSprav among the program's components, its connection closed.
+// AppDir points to the folder while the fixture lives.
 class ShellFixture
 {
 public:
@@ -18,13 +18,13 @@ public:
 
     QString folder() const { return dir_.path(); }
     QString databasePath() const;
-    Connection *connection() const { return connection_; }
+    TDMSprav *dataModule() const { return dataModule_; }
+    Connection *connection() const;
 
     // A database of the program at path.
     static void makeDatabase(const QString &path);
 
 private:
     QTemporaryDir dir_;
-    QObject *dataModule_;
-    Connection *connection_;
+    TDMSprav *dataModule_;
 };

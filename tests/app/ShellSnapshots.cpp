@@ -13,8 +13,6 @@
 #include "TFormZ.h"
 #include "TfPath.h"
 
-#include "Connection.h"
-
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -62,17 +60,6 @@ void grabSplash()
     save(&splash, QStringLiteral("FormZ"));
 }
 
-// Until the shared data module is built in, the database dialog needs one to open.
-void ensureDataModule()
-{
-    if (ApplicationComponents::find(QStringLiteral("DMSprav")))
-        return;
-    auto *module = new QObject;
-    module->setObjectName(QStringLiteral("DMSprav"));
-    (new Connection(module))->setObjectName(QStringLiteral("ADOConnection1"));
-    ApplicationComponents::add(module);
-}
-
 void grabMainWindowAndDialogs(TForm1 *form1)
 {
     QTimer::singleShot(500, [form1] {
@@ -106,7 +93,6 @@ int main(int argc, char *argv[])
     QTemporaryDir settings; // the program folder's start counter stays as it is
     IniFile = std::make_unique<TIniFile>(settings.filePath(QStringLiteral("Velmar.ini")));
     ProgramWindows::createAll();
-    ensureDataModule();
 
     auto *form1 = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
     auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "StartupSequence.h"
 #include "TApplication.h"
+#include "TDMSprav.h"
 #include "TFormRes.h"
 #include "TFormZ.h"
 #include "TestMain.h"
@@ -82,6 +83,8 @@ private slots:
         QCOMPARE(formRes_->Label6->text(), QStringLiteral("Количество запусков программы: 1"));
         QCOMPARE(CardSortField, QStringLiteral("id"));
         QCOMPARE(TApplication::hintHidePause(), 60000);
+        for (Dataset *query : shell_->dataModule()->findChildren<Dataset *>())
+            QVERIFY2(query->isActive(), qPrintable(query->objectName()));
     }
 
     void everyStartAddsOne()
@@ -125,6 +128,7 @@ private slots:
         QVERIFY(formRes_->Label6->text().isEmpty());
         QVERIFY(CardSortField.isEmpty());
         QCOMPARE(TApplication::hintHidePause(), -1);
+        QVERIFY(!shell_->dataModule()->qCardGrid->isActive()); // the queries were not opened
     }
 
     void splashIsDestroyedFirst()
