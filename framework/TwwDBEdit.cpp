@@ -1,0 +1,71 @@
+#include "TwwDBEdit.h"
+
+#include "Field.h"
+#include "FieldDataLink.h"
+#include "TextPictureValidator.h"
+
+#include <QFocusEvent>
+
+TwwDBEdit::TwwDBEdit(QWidget *parent)
+    : QLineEdit(parent), link_(new FieldDataLink(this)), validator_(new TextPictureValidator(this))
+{
+    setValidator(validator_);
+    connect(link_, &FieldDataLink::dataChanged, this, &TwwDBEdit::showField);
+    connect(link_, &FieldDataLink::updateRecord, this, &TwwDBEdit::updateRecord);
+    connect(this, &QLineEdit::textEdited, this, [this] { link_->setModified(true); });
+    connect(this, &QLineEdit::textChanged, this, &TwwDBEdit::changed);
+}
+
+void TwwDBEdit::updateRecord()
+{
+    if (link_->isModified())
+        link_->write(text());
+}
+
+bool TwwDBEdit::upperCase() const
+{
+    return validator_->upperCase();
+}
+
+void TwwDBEdit::setUpperCase(bool upperCase)
+{
+    validator_->setUpperCase(upperCase);
+}
+
+QString TwwDBEdit::picture() const
+{
+    return validator_->picture();
+}
+
+void TwwDBEdit::setPicture(const QString &picture)
+{
+    validator_->setPicture(picture);
+}
+
+void TwwDBEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!link_->isModified())
+        showField();
+}
+
+void TwwDBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!leavesControl(event))
+        return;
+    commitOnLeave(this);
+    if (!link_->isModified())
+        showField();
+}
+
+void TwwDBEdit::showField()
+{
+    if (!link_->isBound())
+        return;
+    const Field *shown = link_->field();
+    if (!shown)
+        setText(QString());
+    else
+        setText(hasFocus() ? shown->editText() : shown->displayText());
+}

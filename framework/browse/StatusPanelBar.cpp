@@ -1,0 +1,49 @@
+#include "StatusPanelBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+StatusPanelBar::StatusPanelBar(const QList<int> &widths, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 1, 0, 0);
+    layout->setSpacing(2);
+    for (int i = 0; i < widths.size(); ++i) {
+        auto *panel = new QLabel(this);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setContentsMargins(2, 0, 2, 0);
+        panel->setTextFormat(Qt::PlainText);
+        panels_ << panel;
+        const bool last = i == widths.size() - 1;
+        layout->addWidget(panel, last ? 1 : 0);
+        setPanelWidth(i, widths[i]);
+    }
+}
+
+QString StatusPanelBar::text(int index) const
+{
+    return panels_[index]->text();
+}
+
+void StatusPanelBar::setText(int index, const QString &text)
+{
+    panels_[index]->setText(text);
+}
+
+int StatusPanelBar::panelWidth(int index) const
+{
+    return panels_[index]->minimumWidth();
+}
+
+// The last panel takes the rest of the bar, at least its own width.
+void StatusPanelBar::setPanelWidth(int index, int width)
+{
+    QLabel *panel = panels_[index];
+    if (index == panels_.size() - 1) {
+        panel->setMinimumWidth(width);
+        panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        panel->setFixedWidth(width);
+    }
+}
