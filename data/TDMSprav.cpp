@@ -48,6 +48,8 @@ TDMSprav::TDMSprav(QObject *parent) : QObject(parent)
 
 TDMSprav::~TDMSprav()
 {
+    // The queries close while the module is still whole, before its children go.
+    ADOConnection1->close();
     if (DMSprav == this)
         DMSprav = nullptr;
 }

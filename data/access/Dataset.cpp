@@ -637,6 +637,8 @@ struct LocateTerm
     QString text;         // the sought text (text or partial match)
     bool byText = false;
     bool valid = true;    // false when the value cannot be of the field's type
+    int column = -1;      // the store column, when it can be read directly
+    RowStore::Kind kind = RowStore::Kind::Empty;
 };
 
 } // namespace
@@ -662,27 +664,43 @@ bool Dataset::locate(const QString &fieldNames, const QVariant &values, LocateOp
                 term.valid = false;
             }
         }
+        if (term.field->kind() == Field::Kind::Data && term.field->columnIndex() >= 0 && !term.stored.isNull()) {
+            term.column = term.field->columnIndex();
+            term.kind = store_.kind(term.column);
+        }
         terms.push_back(term);
     }
     const Qt::CaseSensitivity sensitivity = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const auto textMatches = [&](const QString &text, const LocateTerm &term) {
+        return options & PartialKey ? text.startsWith(term.text, sensitivity)
+                                    : text.compare(term.text, sensitivity) == 0;
+    };
     const auto matches = [&](int row) {
+        const int physical = storeRow(row);
         for (const LocateTerm &term : terms) {
             if (!term.valid)
                 return false;
+            // Whole numbers and text are compared straight from the snapshot arrays.
+            if (term.kind == RowStore::Kind::Integer && !term.byText
+                && term.stored.typeId() == QMetaType::LongLong) {
+                if (store_.isNull(physical, term.column)
+                    || store_.integerAt(physical, term.column) != term.stored.toLongLong())
+                    return false;
+                continue;
+            }
+            if (term.kind == RowStore::Kind::Text && term.byText) {
+                if (store_.isNull(physical, term.column) || !textMatches(store_.textAt(physical, term.column), term))
+                    return false;
+                continue;
+            }
             const QVariant stored = storedValueAt(term.field, row);
             if (term.stored.isNull() || stored.isNull()) {
                 if (term.stored.isNull() != stored.isNull())
                     return false;
                 continue;
             }
-            if (!term.byText) {
-                if (!RowWriter::sameValue(stored, term.stored))
-                    return false;
-                continue;
-            }
-            const QString text = Field::textOf(term.field->dataType(), stored);
-            if (options & PartialKey ? !text.startsWith(term.text, sensitivity)
-                                     : text.compare(term.text, sensitivity) != 0)
+            if (term.byText ? !textMatches(Field::textOf(term.field->dataType(), stored), term)
+                            : !RowWriter::sameValue(stored, term.stored))
                 return false;
         }
         return true;
