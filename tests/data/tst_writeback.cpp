@@ -81,6 +81,17 @@ private slots:
         QCOMPARE(db->scalar("SELECT count(*) FROM Gorod").toInt(), 3);
     }
 
+    void editOfAnEmptyDatasetStartsANewRecord()
+    {
+        auto makers = query({"Select *", "From Proiz", "Order By Name"});
+        makers->open();
+        makers->edit();
+        QCOMPARE(makers->state(), Dataset::State::Insert);
+        makers->fieldByName("Name")->setValue("ЗАВОД");
+        makers->post();
+        QCOMPARE(db->scalar("SELECT Name FROM Proiz").toString(), QString("ЗАВОД"));
+    }
+
     void cancelledEditRestoresTheRecord()
     {
         auto cities = query({"Select *", "From Gorod", "Order By Name"});
