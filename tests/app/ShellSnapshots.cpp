@@ -4,10 +4,12 @@
 // main window, the program resources and About, each alone and on the whole
 // screen (to see where it stands). Run under Xvfb; not a test.
 #include "ApplicationComponents.h"
+#include "ElidedLabel.h"
 #include "ModalAnswer.h"
 #include "ProgramEntry.h"
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
+#include "SingleInstanceMarker.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TFormZ.h"
@@ -60,6 +62,29 @@ void grabSplash()
     save(&splash, QStringLiteral("FormZ"));
 }
 
+// The question to a second copy, with a copy "running" in a private folder.
+void grabSecondCopyQuestion()
+{
+    QTemporaryDir folder;
+    SingleInstanceMarker running(folder.path());
+    running.create();
+    SingleInstanceMarker starting(folder.path());
+    grabNextDialog(QStringLiteral("SecondCopy"), [](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+    ProgramEntry::mayStart(starting);
+}
+
+// The error report of an OK on a file that is not there, then the proposed one.
+void answerDatabaseChoice(TfPath *fPath)
+{
+    grabNextDialog(QStringLiteral("fPath"), [fPath](QWidget *) {
+        fPath->lPath->setText(AppDir + QStringLiteral("/Нет такой базы.db"));
+        grabNextDialog(QStringLiteral("Error"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
+        fPath->bOk->click();
+        fPath->lPath->setText(TfPath::defaultDatabasePath());
+        fPath->bOk->click();
+    });
+}
+
 void grabMainWindowAndDialogs(TForm1 *form1)
 {
     QTimer::singleShot(500, [form1] {
@@ -89,6 +114,7 @@ int main(int argc, char *argv[])
     ProgramEntry::installRussianUi();
 
     grabSplash();
+    grabSecondCopyQuestion();
     AppDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir settings; // the program folder's start counter stays as it is
     IniFile = std::make_unique<TIniFile>(settings.filePath(QStringLiteral("Velmar.ini")));
@@ -96,7 +122,7 @@ int main(int argc, char *argv[])
 
     auto *form1 = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
     auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));
-    grabNextDialog(QStringLiteral("fPath"), [fPath](QWidget *) { fPath->bOk->click(); });
+    answerDatabaseChoice(fPath);
     grabMainWindowAndDialogs(form1);
     form1->showMaximized();
     const int result = QCoreApplication::exec();
