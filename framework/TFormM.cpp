@@ -236,18 +236,31 @@ void TFormM::assignNewId()
     id->setAsInteger(generatedId_);
 }
 
-// The field panel first, then the next control in tab order: the first field.
+// The field panel first, then the next control in tab order: the panel's first field
+// (the panel's controls come first in its tab order, whenever they were created).
 void TFormM::focusFirstField()
 {
     if (!_p1->isEnabled() || !_p1->isVisibleTo(this))
         return;
+    QWidget *first = nullptr;
     for (QWidget *next = _p1->nextInFocusChain(); next != _p1; next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)
-            && next->window() == this) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
+        if (!takesTabFocus(next))
+            continue;
+        if (_p1->isAncestorOf(next)) {
+            first = next;
+            break;
         }
+        if (!first)
+            first = next;
     }
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+}
+
+bool TFormM::takesTabFocus(const QWidget *widget) const
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this)
+        && widget->window() == this;
 }
 
 void TFormM::_bOKClick()
@@ -278,10 +291,16 @@ void TFormM::saveRecord()
     Dataset *edited = editedDataSet();
     if (!edited->isEditing())
         return;
+    const QString savedBefore = SavedId;
     const bool hasId = edited->findField(QStringLiteral("id"));
     if (hasId)
         SavedId = edited->findField(QStringLiteral("id"))->asString();
-    postRecord(edited);
+    try {
+        postRecord(edited);
+    } catch (...) {
+        SavedId = savedBefore; // a record that was not saved has no id to hand back
+        throw;
+    }
     edited->close();
     edited->open();
     if (hasId)

@@ -103,6 +103,7 @@ private:
     void createTemplates();
     void assignNewId();
     void focusFirstField();
+    bool takesTabFocus(const QWidget *widget) const;
     bool requiredFieldsFilled();
     void saveRecord();
     void postRecord(Dataset *edited);

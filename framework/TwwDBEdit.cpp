@@ -42,11 +42,12 @@ void TwwDBEdit::setPicture(const QString &picture)
     validator_->setPicture(picture);
 }
 
+// The edit text goes in before the line edit selects it all on a Tab.
 void TwwDBEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
     if (!link_->isModified())
         showField();
+    QLineEdit::focusInEvent(event);
 }
 
 void TwwDBEdit::focusOutEvent(QFocusEvent *event)

@@ -1,0 +1,31 @@
+#include "CardDialog.h"
+
+#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
+#include "TwwDBDateTimePicker.h"
+#include "TwwDBLookupCombo.h"
+#include "TwwDBSpinEdit.h"
+
+CardDialog::CardDialog(Dataset *qCard, Dataset *qCardGrid, Dataset *qFiz)
+    : ID(new TwwDBSpinEdit(_p1)), DateZ(new TwwDBDateTimePicker(_p1)), Fiz(new TwwDBLookupCombo(_p1))
+{
+    setWindowTitle(QStringLiteral("Учетная карточка"));
+    _ds->setDataSet(qCard);
+    _dsRO->setDataSet(qCardGrid);
+
+    ID->setDataSource(_ds);
+    ID->setDataField(QStringLiteral("ID"));
+    addField(QStringLiteral("№ *"), ID);
+
+    DateZ->setDataSource(_ds);
+    DateZ->setDataField(QStringLiteral("DateZ"));
+    addField(QStringLiteral("Дата *"), DateZ);
+
+    Fiz->setObjectName(QStringLiteral("Fiz"));
+    Fiz->setDataSource(_ds);
+    Fiz->setDataField(QStringLiteral("id_Fiz"));
+    Fiz->setLookupTable(qFiz);
+    Fiz->addColumn(QStringLiteral("Name"), 40, QStringLiteral("Фамилия Имя Отчество"));
+    Fiz->setOnNotInList(_lcInsert->onNotInList());
+    addField(QStringLiteral("Кометент (ФИО) *"), Fiz);
+}

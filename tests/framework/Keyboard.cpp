@@ -1,0 +1,41 @@
+#include "Keyboard.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+void Keyboard::type(const QString &text)
+{
+    for (const QChar character : text) {
+        QWidget *target = focused();
+        if (!target)
+            return;
+        if (character.unicode() < 128) {
+            QTest::keyClick(target, char(character.unicode()));
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+}
+
+void Keyboard::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWidget *target = focused())
+        QTest::keyClick(target, key, modifiers);
+}
+
+// Without a window manager nothing activates the window under a nested modal window
+// that closed: the test does, as a window manager would, and waits for its focus.
+QWidget *Keyboard::focused()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && !modal->isActiveWindow()) {
+        modal->activateWindow();
+        QTest::qWaitForWindowActive(modal);
+    }
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        qWarning("Keyboard: no widget has the focus");
+    return target;
+}

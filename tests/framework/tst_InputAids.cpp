@@ -1,0 +1,4 @@
+#include "TestMain.h"
+class T : public QObject { Q_OBJECT };
+VELMAR_FRAMEWORK_TEST_MAIN(T)
+#include "tst_InputAids.moc"
