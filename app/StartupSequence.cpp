@@ -8,6 +8,7 @@
 #include "TfPath.h"
 
 #include "ElidedLabel.h"
+#include "InputAids.h"
 #include "ReopenAllQueries.h"
 
 #include <QLabel>
@@ -59,12 +60,13 @@ void StartupSequence::runAfterDatabaseChosen()
     showResources(resources);
     countStart(resources);
     ReopenAllQueries();
-    // SetupLookupCombos: input aids, with the record dialogs.
-    // SetRussianLayout: input aids; keyboard layouts are the desktop's here.
+    SetupLookupCombos();
+    SetRussianLayout();
     CardSortField = QStringLiteral("id");
-    // ScreenActiveControlChange, SetDateDisplayFormat("DD.MM.YYYY"): input aids.
+    HookScreenActiveControlChange();
+    SetDateDisplayFormat(QStringLiteral("DD.MM.YYYY"));
     TApplication::setHintHidePause(hintHidePauseMs);
-    // MarkRequiredLabels: input aids.
+    MarkRequiredLabels();
 }
 
 void StartupSequence::showResources(TFormRes *resources)

@@ -12,6 +12,7 @@
 
 #include "Connection.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -73,6 +74,8 @@ private slots:
 
     void firstStartInFreshFolderCountsOne()
     {
+        auto *dialog = create<QDialog>("fGorod");
+        auto *required = new QLabel(QStringLiteral("Наименование *"), dialog);
         QVERIFY(runAnswering(fPath_->bOk));
         QVERIFY(reported_.isEmpty());
         QCOMPARE(iniText(), QStringLiteral("[Start]\nCount=1"));
@@ -85,6 +88,7 @@ private slots:
         QCOMPARE(TApplication::hintHidePause(), 60000);
         for (Dataset *query : shell_->dataModule()->findChildren<Dataset *>())
             QVERIFY2(query->isActive(), qPrintable(query->objectName()));
+        QCOMPARE(required->palette().color(QPalette::WindowText), QColor(255, 0, 0)); // input aids applied
     }
 
     void everyStartAddsOne()
