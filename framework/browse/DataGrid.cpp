@@ -21,6 +21,14 @@ DataGrid::DataGrid(QWidget *parent)
       titles_(new GridHeader(Qt::Horizontal, this)),
       indicator_(new GridHeader(Qt::Vertical, this))
 {
+    // Connected before the view's own: while the model changes its rows, the selection
+    // moves by itself and must not move the dataset.
+    for (auto begin : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(model_, begin, this, [this] { modelChanging_ = true; });
+    for (auto end : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, end, this, [this] { modelChanging_ = false; });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { modelChanging_ = true; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { modelChanging_ = false; });
     setHorizontalHeader(titles_);
     setVerticalHeader(indicator_);
     setModel(model_);
@@ -43,6 +51,7 @@ DataGrid::DataGrid(QWidget *parent)
             OnUpdateFooter();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        restoreColumnOrder();
         applyColumnWidths();
         updateFrozenColumns();
         showCurrentRow(model_->currentRow());
@@ -178,6 +187,17 @@ int DataGrid::charsForPixels(int pixels) const
     return qMax(1, qRound(double(pixels - 4) / digit));
 }
 
+// The header keeps its moved sections through a reset of the model; the model's column
+// order is the one that counts.
+void DataGrid::restoreColumnOrder()
+{
+    if (!titles_->sectionsMoved())
+        return;
+    const QSignalBlocker quiet(titles_);
+    for (int logical = 0; logical < titles_->count(); ++logical)
+        titles_->moveSection(titles_->visualIndex(logical), logical);
+}
+
 void DataGrid::applyColumnWidths()
 {
     const QList<GridColumn> &designed = model_->columns();
@@ -282,7 +302,7 @@ void DataGrid::showCurrentRow(int row)
 void DataGrid::followView(const QModelIndex &current)
 {
     Dataset *ds = dataSet();
-    if (syncing_ || !current.isValid() || !ds || !ds->isActive() || current.row() == model_->currentRow())
+    if (syncing_ || modelChanging_ || !current.isValid() || !ds || !ds->isActive() || current.row() == model_->currentRow())
         return;
     try {
         if (!ds->setCurrentRow(current.row()))

@@ -102,6 +102,7 @@ protected:
 
 private:
     void setUpHeaders();
+    void restoreColumnOrder();
     void applyColumnWidths();
     void followDataSet(int row);
     void showCurrentRow(int row);
@@ -127,6 +128,7 @@ private:
     bool titleButtons_ = false;
     int fixedColumns_ = 0;
     bool syncing_ = false;
+    bool modelChanging_ = false;
     bool entered_ = false;
     QColor color_;
     QColor fontColor_;

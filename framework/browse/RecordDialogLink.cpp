@@ -2,6 +2,8 @@
 
 #include "ApplicationComponents.h"
 #include "TFormM.h"
+#include "DataSource.h"
+#include "Dataset.h" // Field.h, through DataSource.h, needs it complete
 #include "TFormMRO.h"
 
 QObject *RecordDialogLink::findForm(const QString &name)
@@ -23,7 +25,7 @@ QString RecordDialogLink::openRecord(bool isNew, bool canEdit, const QString &pr
 
 Dataset *RecordDialogLink::editedDataSet() const
 {
-    return dialog_ ? dialog_->editedDataSet() : nullptr;
+    return dialog_ ? dialog_->_ds->dataSet() : nullptr;
 }
 
 Dataset *RecordDialogLink::listDataSet() const

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "CaptionGroupBox.h"
 #include "DBNavigator.h"
+#include "DataGrid.h"
+#include "StatusPanelBar.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
 
-class CaptionGroupBox;
-class DataGrid;
 class DataSource;
 class Dataset;
 class Field;
 class QBoxLayout;
-class QLabel;
-class StatusPanelBar;
 
-// The list of the program: one dataset in a read-only grid with a command bar above
+// The list of the program (hosts include this header and have every part of it): one dataset in a read-only grid with a command bar above
 // it (or beside it) and a status bar below, inside a captioned group box. A host window
 // configures an instance by data: the dataset of _ds, the record dialog's name in
 // NameForm, the search dialog's in NameLocateForm, the column that search preselects in
