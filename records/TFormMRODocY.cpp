@@ -1,0 +1,205 @@
+#include "TFormMRODocY.h"
+
+#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
+#include "DateSerial.h"
+#include "EnterExitDatePicker.h"
+#include "Field.h"
+#include "SharedModules.h"
+#include "SqlError.h"
+#include "TApplication.h"
+#include "TwwDBSpinEdit.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool canTakeFocus(const QWidget *control, const QWidget *window)
+{
+    return control->isEnabled() && control->isVisibleTo(window) && control->focusPolicy() != Qt::NoFocus;
+}
+
+void addRow(QFormLayout *form, const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption, control->parentWidget());
+    label->setBuddy(control);
+    form->addRow(label, control);
+}
+
+} // namespace
+
+TFormMRODocY::TFormMRODocY(QWidget *parent) : TFormMRO(parent)
+{
+    createControls();
+    connect(DateZ, &EnterExitDatePicker::entered, this, &TFormMRODocY::DateZEnter);
+    connect(DateZ, &EnterExitDatePicker::exited, this, &TFormMRODocY::dateLeft);
+    // A press on "Сохранить" released elsewhere: the date's question comes when the
+    // focus moves on within the dialog.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old == _bOK && now && now->window() == this)
+            settleDeferredDateExit();
+    });
+}
+
+void TFormMRODocY::createControls()
+{
+    auto *panel = new QVBoxLayout(_p1);
+    GroupBox1 = new QGroupBox(_p1);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    panel->addWidget(GroupBox1);
+    auto *fields = new QFormLayout(GroupBox1);
+
+    Nom = new TwwDBSpinEdit(GroupBox1);
+    Nom->setObjectName(QStringLiteral("Nom"));
+    Nom->setDecimals(0);
+    Nom->setIncrement(1);
+    Nom->setDataSource(_ds);
+    Nom->setDataField(QStringLiteral("Nom"));
+    addRow(fields, QStringLiteral("№ *"), Nom);
+
+    DateZ = new EnterExitDatePicker(GroupBox1);
+    DateZ->setObjectName(QStringLiteral("DateZ"));
+    DateZ->setDataSource(_ds);
+    DateZ->setDataField(QStringLiteral("DateZ"));
+    addRow(fields, QStringLiteral("Дата *"), DateZ);
+
+    // The fields come after the buttons in order of making; the user tabs fields first.
+    setTabOrder(Nom, DateZ);
+    setTabOrder(DateZ, _bOK);
+    setTabOrder(_bOK, _bCancel);
+}
+
+int TFormMRODocY::NextDocNumber()
+{
+    Dataset *query = SharedModules::query1();
+    query->close();
+    query->setSql({QStringLiteral("Select Max(Nom) As MaxNom"), listSource(),
+                   QStringLiteral("Where G=") + QString::number(documentYear())});
+    query->open();
+    return query->fieldByName(QStringLiteral("MaxNom"))->asInteger() + 1;
+}
+
+void TFormMRODocY::FormShow()
+{
+    dateExitDeferred_ = false;
+    TFormMRO::FormShow();
+    if (IsNew) {
+        Dataset *edited = editedDataSet();
+        edited->fieldByName(QStringLiteral("DateZ"))->setAsDate(QDate::currentDate());
+        // The number belongs to the year of the date just given.
+        edited->fieldByName(QStringLiteral("Nom"))->setAsInteger(NextDocNumber());
+    }
+    if (canTakeFocus(Nom, this)) {
+        Nom->setFocus(Qt::OtherFocusReason);
+        Nom->selectAll();
+    }
+}
+
+void TFormMRODocY::_bOKClick()
+{
+    settleDeferredDateExit();
+    if (!numberAndDateGiven() || !numberFreeInYear())
+        return;
+    TFormMRO::_bOKClick();
+}
+
+void TFormMRODocY::DateZEnter()
+{
+    if (IsNew)
+        DateOnEnter = DateZ->date().startOfDay();
+}
+
+void TFormMRODocY::DateZExit()
+{
+    if (!IsNew)
+        return;
+    const QDateTime shown = DateZ->date().startOfDay();
+    // An emptied date has no year to offer a number of; the save asks for a date.
+    if (shown == DateOnEnter || !shown.isValid())
+        return;
+    Field *number = editedDataSet()->fieldByName(QStringLiteral("Nom"));
+    if (number->asInteger() == NextDocNumber())
+        return;
+    if (TApplication::messageBox(QStringLiteral("Изменить № документа?"), QString(), QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        number->setAsInteger(NextDocNumber());
+}
+
+// A message box during the press on "Сохранить" would take the click away: the
+// question waits for the click, which asks it before saving.
+void TFormMRODocY::dateLeft(Qt::FocusReason reason)
+{
+    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == _bOK) {
+        dateExitDeferred_ = true;
+        return;
+    }
+    DateZExit();
+}
+
+void TFormMRODocY::settleDeferredDateExit()
+{
+    if (!dateExitDeferred_)
+        return;
+    dateExitDeferred_ = false;
+    DateZExit();
+}
+
+bool TFormMRODocY::numberAndDateGiven()
+{
+    if (Nom->text().isEmpty()) {
+        showProblem(QStringLiteral("Укажите номер документа!"), Nom);
+        return false;
+    }
+    if (DateZ->text().isEmpty()) {
+        showProblem(QStringLiteral("Укажите дату документа!"), DateZ);
+        return false;
+    }
+    return true;
+}
+
+// Another document of the same year with this number; the document itself does not count.
+bool TFormMRODocY::numberFreeInYear()
+{
+    const Dataset *edited = editedDataSet();
+    const QString year = QString::number(documentYear());
+    const QString number = QString::number(edited->fieldByName(QStringLiteral("Nom"))->asLargeInt());
+    const QString id = QString::number(edited->fieldByName(QStringLiteral("Id"))->asLargeInt());
+    Dataset *query = SharedModules::query1();
+    query->close();
+    query->setSql({QStringLiteral("Select ID"), listSource(), QStringLiteral("Where (G=") + year + QLatin1Char(')'),
+                   QStringLiteral("And (Nom=") + number + QLatin1Char(')'),
+                   QStringLiteral("And (Id<>") + id + QLatin1Char(')')});
+    query->open();
+    if (query->isEmpty())
+        return true;
+    showProblem(QStringLiteral("Документ №") + number + QLatin1Char(' ') + year + QStringLiteral("г. уже имеется!"), Nom);
+    return false;
+}
+
+// Dates are day numbers: an empty one is day 0, 30 December 1899.
+int TFormMRODocY::documentYear() const
+{
+    const Field *date = editedDataSet()->fieldByName(QStringLiteral("DateZ"));
+    return date->isNull() ? DateSerial::toDate(0.0).year() : date->asDate().year();
+}
+
+// The From line of the list, where the numbers already taken are read.
+QString TFormMRODocY::listSource() const
+{
+    const Dataset *list = listDataSet();
+    if (!list)
+        throw SqlError(objectName() + QStringLiteral(": не задан список документов"));
+    return list->sql().value(1);
+}
+
+void TFormMRODocY::showProblem(const QString &text, QWidget *control)
+{
+    TApplication::messageBox(text);
+    control->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,94 @@
+#include "TfAktUcenkaList.h"
+
+#include "DataGrid.h"
+#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
+#include "DateSerial.h"
+#include "Field.h"
+#include "Parameter.h"
+#include "SharedModules.h"
+#include "TFrameM.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int lowerTitleLines = 4;
+
+} // namespace
+
+TfAktUcenkaList::TfAktUcenkaList(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Акты об уценке..."));
+    resize(720, 540);
+    auto *layout = new QVBoxLayout(this);
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    layout->addWidget(Splitter1);
+    createUpperPane();
+    createLowerPane();
+    Splitter1->setStretchFactor(0, 3);
+    Splitter1->setStretchFactor(1, 2);
+}
+
+void TfAktUcenkaList::createUpperPane()
+{
+    FrameM1 = new TFrameM(Splitter1);
+    FrameM1->setObjectName(QStringLiteral("FrameM1"));
+    FrameM1->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qAktUcenka")));
+    FrameM1->gbMain->setTitle(QStringLiteral("Акты об уценке"));
+    FrameM1->NameForm->setText(QStringLiteral("fAktUcenka"));
+    FrameM1->NameLocateForm->setText(QStringLiteral("fLocateDoc"));
+    FrameM1->_g->setColumns({{QStringLiteral("Nom"), 10, QStringLiteral("№")},
+                             {QStringLiteral("DateZ"), 18, QStringLiteral("Дата")}});
+    FrameM1->_sb->setText(1, QStringLiteral("Сортировка: год, №"));
+    // Printing the act and editing its template are bound here when they come.
+    FrameM1->_Report->show();
+    FrameM1->_Edit->show();
+    FrameM1->OnDataChange = [this](Field *field) { FrameM1_dsDataChange(field); };
+}
+
+void TfAktUcenkaList::createLowerPane()
+{
+    const Dataset *acts = FrameM1->dataSet();
+    spAktUcenka = new Dataset(acts ? acts->connection() : nullptr, this);
+    spAktUcenka->setObjectName(QStringLiteral("spAktUcenka"));
+    spAktUcenka->setSql({QStringLiteral("Select *"), QStringLiteral("From rAktUcenka")});
+    spAktUcenka->addParam(QStringLiteral("pDate"), FieldType::Date);
+    dsAktUcenka = new DataSource(this);
+    dsAktUcenka->setObjectName(QStringLiteral("dsAktUcenka"));
+    dsAktUcenka->setDataSet(spAktUcenka);
+
+    wwDBGrid1 = new DataGrid(Splitter1);
+    wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+    wwDBGrid1->setDataSource(dsAktUcenka);
+    wwDBGrid1->setTitleLines(lowerTitleLines);
+    wwDBGrid1->setColumns({
+        {QStringLiteral("Card_Id"), 5, QStringLiteral("Учетная~карточка:~№"), true},
+        {QStringLiteral("Card_DateZ"), 5, QStringLiteral("Учетная~карточка:~дата"), true},
+        {QStringLiteral("Card_Name"), 30, QStringLiteral("Учетная~карточка:~ФИО комитента"), true},
+        {QStringLiteral("Name"), 30, QStringLiteral("Наименование товара"), true},
+        {QStringLiteral("Opis"), 20, QStringLiteral("Описание"), true},
+        {QStringLiteral("Art"), 10, QStringLiteral("Артикул"), true},
+    });
+    wwDBGrid1->setColor(QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase));
+}
+
+// The frame's own work, then the rows of the act now current.
+void TfAktUcenkaList::FrameM1_dsDataChange(Field *field)
+{
+    FrameM1->_dsDataChange(field);
+    spAktUcenka->close();
+    spAktUcenka->paramByName(QStringLiteral("pDate"))->setValue(currentActDate());
+    spAktUcenka->open();
+}
+
+// The act's DateZ as a date and time; an empty list gives day 0 (30 December 1899).
+QVariant TfAktUcenkaList::currentActDate() const
+{
+    const Dataset *acts = FrameM1->dataSet();
+    const Field *date = acts && acts->isActive() && !acts->isEmpty() ? acts->findField(QStringLiteral("DateZ")) : nullptr;
+    return date && !date->isNull() ? date->asDateTime() : DateSerial::toDateTime(0.0);
+}
