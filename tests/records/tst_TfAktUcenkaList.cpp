@@ -1,0 +1,147 @@
+#include "ActsFixture.h"
+#include "ModalSteps.h"
+#include "RecordsTestMain.h"
+
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "Field.h"
+#include "Parameter.h"
+#include "TDMSprav.h"
+#include "TFrameM.h"
+#include "TfAktUcenka.h"
+#include "TfAktUcenkaList.h"
+#include "TfLocateDoc.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+class tst_TfAktUcenkaList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lowerPaneFollowsCurrentAct();
+    void emptyListShowsEmptyLowerPane();
+    void newActShowsItsRowsBelow();
+    void searchesWithinLatestYear();
+
+private:
+    // The goods named in the lower pane, sorted.
+    QStringList markdownsShown() const;
+
+    std::unique_ptr<ActsFixture> f;
+    std::unique_ptr<ModalSteps> steps;
+    TfAktUcenkaList *list = nullptr;
+};
+
+void tst_TfAktUcenkaList::init()
+{
+    f = std::make_unique<ActsFixture>();
+    steps = std::make_unique<ModalSteps>(&f->journal);
+    list = f->add<TfAktUcenkaList>("fAktUcenkaList");
+}
+
+void tst_TfAktUcenkaList::cleanup()
+{
+    steps.reset();
+    f.reset();
+}
+
+QStringList tst_TfAktUcenkaList::markdownsShown() const
+{
+    const QAbstractItemModel *rows = list->wwDBGrid1->model();
+    const int nameColumn = 3;
+    QStringList names;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        names << rows->index(row, nameColumn).data().toString();
+    names.sort();
+    return names;
+}
+
+void tst_TfAktUcenkaList::lowerPaneFollowsCurrentAct()
+{
+    const QDate first(ActsFixture::year(1), 3, 10), second(ActsFixture::year(1), 4, 2);
+    f->addMarkdown(1, 1, first);
+    f->addMarkdown(2, 3, second);
+    f->addMarkdown(3, 2, second);
+    f->addAct(1, 1, first);
+    f->addAct(2, 2, second);
+    f->addAct(3, 3, second.addDays(1));
+    f->openActs();
+    Dataset *acts = f->module->qAktUcenka;
+
+    QCOMPARE(markdownsShown(), QStringList({"ЧАСЫ"}));
+    acts->next();
+    QCOMPARE(markdownsShown(), QStringList({"ВАЗА", "ШУБА"}));
+    acts->next();
+    QCOMPARE(markdownsShown(), QStringList());
+    acts->first();
+    QCOMPARE(markdownsShown(), QStringList({"ЧАСЫ"}));
+}
+
+void tst_TfAktUcenkaList::emptyListShowsEmptyLowerPane()
+{
+    f->addMarkdown(1, 1, QDate::currentDate());
+    f->openActs();
+
+    QVERIFY(list->spAktUcenka->isActive());
+    QCOMPARE(markdownsShown(), QStringList());
+    QCOMPARE(list->spAktUcenka->paramByName("pDate")->value().toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+}
+
+// Create in the list, save in the act dialog: the list stands on the new act and the
+// markdowns of its day show below.
+void tst_TfAktUcenkaList::newActShowsItsRowsBelow()
+{
+    f->addMarkdown(1, 1, QDate::currentDate());
+    f->addAct(1, 4, QDate(ActsFixture::year(1), 12, 28));
+    f->openActs();
+
+    QString number;
+    QStringList shown;
+    steps->whenShown(list, [&] {
+        steps->whenShown(f->dialog, [&] { QTest::mouseClick(f->dialog->_bOK, Qt::LeftButton); });
+        QTest::mouseClick(list->FrameM1->_N, Qt::LeftButton);
+        number = f->module->qAktUcenka->fieldByName("Nom")->asString();
+        shown = markdownsShown();
+    });
+    list->exec();
+
+    QCOMPARE(f->journal, QStringList({"сохранено"}));
+    QCOMPARE(number, QStringLiteral("1"));
+    QCOMPARE(shown, QStringList({"ЧАСЫ"}));
+}
+
+void tst_TfAktUcenkaList::searchesWithinLatestYear()
+{
+    auto *search = f->add<TfLocateDoc>("fLocateDoc");
+    f->addAct(1, 4, QDate(ActsFixture::year(2), 12, 28));
+    f->addAct(2, 9, QDate(ActsFixture::year(1), 5, 5));
+    f->openActs();
+
+    QString year;
+    QString found;
+    steps->whenShown(list, [&] {
+        list->FrameM1->_g->setFocus();
+        QTest::keyClick(list->FrameM1->_g, Qt::Key_F7);
+        year = search->cbG->currentText();
+        QTest::mouseClick(search->eValue, Qt::LeftButton);
+        QTest::keyClick(search->eValue, Qt::Key_9);
+        found = f->module->qAktUcenka->fieldByName("Id")->asString();
+        search->hide();
+    });
+    list->exec();
+
+    QCOMPARE(year, QString::number(ActsFixture::year(1)));
+    QCOMPARE(found, QStringLiteral("2"));
+}
+
+VELMAR_RECORDS_TEST_MAIN(tst_TfAktUcenkaList)
+#include "tst_TfAktUcenkaList.moc"
