@@ -1,6 +1,7 @@
 #include "ProgramEntry.h"
 
 #include "ApplicationComponents.h"
+#include "ProgramPicture.h"
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
 #include "TApplication.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -28,6 +30,7 @@ int ProgramEntry::run()
     // The application's name stays the executable's: the marker compares it with
     // the running processes to tell a live copy from a crashed one.
     TApplication::setTitle(QStringLiteral("Велмар"));
+    QApplication::setWindowIcon(QIcon(ProgramPicture::pixmap(QSize(64, 64))));
     installRussianUi();
     if (!mayStart(marker_))
         return 0;
@@ -77,9 +80,11 @@ void ProgramEntry::openSettings()
 int ProgramEntry::showMainWindowAndRun()
 {
     auto *mainWindow = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
+    // exit, not quit: quit would first close every other window, and their
+    // close handlers would run at the end of the program.
     QObject::connect(mainWindow, &TForm1::closed, mainWindow, [this] {
         ended_ = true;
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
     mainWindow->showMaximized();
     if (ended_)

@@ -1,7 +1,6 @@
 #include "TForm1.h"
 
 #include "ApplicationComponents.h"
-#include "ProgramPicture.h"
 #include "ShellOpen.h"
 #include "StartupSequence.h"
 #include "TApplication.h"
@@ -11,7 +10,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -19,7 +17,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Велмар"));
-    setWindowIcon(QIcon(ProgramPicture::pixmap(QSize(48, 48))));
     resize(668, 553);
     setCentralWidget(new QWidget(this));
 
