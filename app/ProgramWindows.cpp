@@ -4,6 +4,8 @@
 #include "TDmSqlAdd.h"
 #include "TForm1.h"
 #include "TFormAbout.h"
+#include "TFormM.h"
+#include "TFormMRO.h"
 #include "TFormProgressBar.h"
 #include "TFormRes.h"
 #include "TfPath.h"
@@ -49,6 +51,6 @@ void ProgramWindows::createAll()
     // create<TfRefInfo>("fRefInfo");
     // create<TFormMRODocY>("FormMRODocY");
     // create<TfLocateDoc>("fLocateDoc");
-    // create<TFormM>("FormM");
-    // create<TFormMRO>("FormMRO");
+    create<TFormM>("FormM");
+    create<TFormMRO>("FormMRO");
 }
