@@ -6,8 +6,11 @@
 #include "TFormAbout.h"
 #include "TFormM.h"
 #include "TFormMRO.h"
+#include "TFormMRODocY.h"
 #include "TFormProgressBar.h"
 #include "TFormRes.h"
+#include "TfAktUcenka.h"
+#include "TfAktUcenkaList.h"
 #include "TfPath.h"
 
 // One line per component, in the order of start-up. A window that is not built
@@ -35,8 +38,8 @@ void ProgramWindows::createAll()
     // create<TfDUcenka>("fDUcenka");
     // create<TfReport>("fReport");
     create<TFormAbout>("FormAbout");
-    // create<TfAktUcenkaList>("fAktUcenkaList");
-    // create<TfAktUcenka>("fAktUcenka");
+    create<TfAktUcenkaList>("fAktUcenkaList");
+    create<TfAktUcenka>("fAktUcenka");
     // create<TfFilterCard>("fFilterCard");
     // create<TfKemList>("fKemList");
     // create<TfKem>("fKem");
@@ -49,7 +52,7 @@ void ProgramWindows::createAll()
     // create<TfProizList>("fProizList");
     // create<TfProiz>("fProiz");
     // create<TfRefInfo>("fRefInfo");
-    // create<TFormMRODocY>("FormMRODocY");
+    create<TFormMRODocY>("FormMRODocY");
     // create<TfLocateDoc>("fLocateDoc");
     create<TFormM>("FormM");
     create<TFormMRO>("FormMRO");
