@@ -22,7 +22,7 @@ constexpr int lowerTitleLines = 4;
 TfAktUcenkaList::TfAktUcenkaList(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Акты об уценке..."));
-    resize(720, 540);
+    resize(900, 600);
     auto *layout = new QVBoxLayout(this);
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
