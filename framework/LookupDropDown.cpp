@@ -95,10 +95,13 @@ void LookupDropDown::keyPressEvent(QKeyEvent *event)
     }
 }
 
+// A character is as wide as an average capital letter: the lists are mostly names
+// in capitals.
 void LookupDropDown::fitColumns()
 {
     const auto *list = static_cast<LookupListModel *>(model());
-    const int characterWidth = fontMetrics().averageCharWidth();
+    const QString capitals = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЭЮЯ");
+    const int characterWidth = fontMetrics().horizontalAdvance(capitals) / int(capitals.size());
     for (int column = 0; column < list->columnCount(); ++column)
         setColumnWidth(column, list->columns().at(column).width * characterWidth + 8);
 }
@@ -109,7 +112,7 @@ QSize LookupDropDown::sizeFor(int rows) const
     for (int column = 0; column < model()->columnCount(); ++column)
         width += columnWidth(column);
     int height = 2 * frameWidth() + rows * verticalHeader()->defaultSectionSize();
-    if (horizontalHeader()->isVisible())
+    if (!horizontalHeader()->isHidden()) // the list itself may not be shown yet
         height += horizontalHeader()->sizeHint().height();
     return QSize(qMax(width, combo_->width()), height);
 }

@@ -69,4 +69,6 @@ void TwwDBEdit::showField()
         setText(QString());
     else
         setText(hasFocus() ? shown->editText() : shown->displayText());
+    if (!hasFocus())
+        setCursorPosition(0); // a long text shows its beginning
 }

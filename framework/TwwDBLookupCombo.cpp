@@ -180,6 +180,8 @@ void TwwDBLookupCombo::showKey(const QVariant &key)
     typed_.clear();
     const int row = rowOfKey(key);
     setText(row >= 0 ? textAt(row) : QString());
+    if (!hasFocus())
+        setCursorPosition(0); // a long name shows its beginning
     link_->setModified(false);
 }
 
