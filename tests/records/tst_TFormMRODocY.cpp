@@ -15,7 +15,6 @@
 #include <memory>
 
 using Button = QMessageBox::StandardButton;
-Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
