@@ -103,11 +103,6 @@ QAbstractSpinBox::StepEnabled TwwDBSpinEdit::stepEnabled() const
     return enabled;
 }
 
-void TwwDBSpinEdit::focusInEvent(QFocusEvent *event)
-{
-    QAbstractSpinBox::focusInEvent(event);
-}
-
 void TwwDBSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusOutEvent(event);

@@ -43,7 +43,6 @@ signals:
 
 protected:
     StepEnabled stepEnabled() const override;
-    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
