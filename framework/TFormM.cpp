@@ -72,6 +72,14 @@ QVariant defaultValue(const Field *constant)
     return constant->value();
 }
 
+// A window manager hands the activation back to the dialog when a window over it
+// closes; without one (a bare X server) the dialog asks for it, or no control of it
+// would have the focus.
+void takeBackActivation(QWidget *control)
+{
+    control->window()->activateWindow();
+}
+
 } // namespace
 
 TFormM::TFormM(QWidget *parent) : QDialog(parent), _ds(new DataSource(this))
@@ -272,6 +280,7 @@ void TFormM::_bOKClick()
         accept();
     } catch (...) {
         TApplication::messageBox(saveErrorText + TApplication::exceptionMessage(std::current_exception()));
+        takeBackActivation(this);
     }
 }
 
@@ -281,6 +290,7 @@ bool TFormM::requiredFieldsFilled()
     if (!empty)
         return true;
     TApplication::messageBox(requiredText + empty->text());
+    takeBackActivation(this);
     empty->buddy()->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -374,9 +384,11 @@ void TFormM::_lcInsertNotInList(TwwDBLookupCombo *sender, Dataset *lookupTable, 
     auto *dialog = ApplicationComponents::find<TFormM>(dialogName);
     if (!dialog) {
         TApplication::messageBox(QStringLiteral("Не найдена форма ") + dialogName + QLatin1Char('!'));
+        takeBackActivation(sender);
         return;
     }
     const QString saved = dialog->OpenRecord(true, true, newValue, sender->displayField());
+    takeBackActivation(sender);
     if (!saved.isEmpty()) {
         Dataset *target = sender->dataSource() ? sender->dataSource()->dataSet() : nullptr;
         if (target) {
