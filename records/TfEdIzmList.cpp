@@ -1,0 +1,11 @@
+#include "TfEdIzmList.h"
+
+TfEdIzmList::TfEdIzmList(QWidget *parent)
+    : TfSpravList(QStringLiteral("Единицы измерения"), QStringLiteral("Единицы измерения"), QStringLiteral("qEdIzm"),
+                  QStringLiteral("fEdIzm"),
+                  {
+                   {QStringLiteral("Name"), 50, QStringLiteral("Наименование")},
+                  },
+                  parent)
+{
+}

@@ -1,0 +1,54 @@
+#include "TfFizList.h"
+
+#include "Dataset.h" // TFrameM.h needs these two whole, Dataset.h first
+#include "DataSource.h"
+#include "TFrameM.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfFizList::TfFizList(QWidget *parent)
+    : TfSpravList(QStringLiteral("Физические лица"), QString(), QStringLiteral("qFiz"), QStringLiteral("fFiz"),
+                  {
+                      {QStringLiteral("Name"), 40, QStringLiteral("Фамилия Имя Отчество")},
+                      {QStringLiteral("DR"), 10, QStringLiteral("Дата~рождения")},
+                      {QStringLiteral("Pasp_S"), 5, QStringLiteral("Паспорт:~серия")},
+                      {QStringLiteral("Pasp_N"), 6, QStringLiteral("Паспорт:~номер")},
+                      {QStringLiteral("lGorod"), 20, QStringLiteral("Город")},
+                      {QStringLiteral("lStreet"), 20, QStringLiteral("Улица")},
+                      {QStringLiteral("Dom"), 5, QStringLiteral("Дом")},
+                      {QStringLiteral("Kv"), 10, QStringLiteral("Квартира")},
+                  },
+                  parent)
+{
+    FrameM1->_g->setFixedColumns(1);
+    FrameM1->_g->setTitleLines(2);
+    FrameM1->_g->setTitleAlignment(Qt::AlignCenter);
+    FrameM1->_sb->setText(1, QStringLiteral("Сортировка: ФИО"));
+    createCloseBar();
+}
+
+void TfFizList::createCloseBar()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    bClose = new QPushButton(QStringLiteral("Закрыть"), Panel1);
+    bClose->setObjectName(QStringLiteral("bClose"));
+    bClose->setAutoDefault(false);
+    bClose->setMinimumWidth(100);
+    QFont bold = bClose->font();
+    bold.setBold(true);
+    bClose->setFont(bold);
+    auto *bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->addStretch(1);
+    bar->addWidget(bClose);
+    windowLayout()->addWidget(Panel1);
+    connect(bClose, &QPushButton::clicked, this, &TfFizList::bCloseClick);
+}
+
+void TfFizList::bCloseClick()
+{
+    close();
+}

@@ -1,0 +1,11 @@
+#include "TfKemList.h"
+
+TfKemList::TfKemList(QWidget *parent)
+    : TfSpravList(QStringLiteral("Кем выдан паспорт"), QStringLiteral("Кем выдан паспорт"), QStringLiteral("qKem"),
+                  QStringLiteral("fKem"),
+                  {
+                   {QStringLiteral("Name"), 80, QStringLiteral("Наименование")},
+                  },
+                  parent)
+{
+}

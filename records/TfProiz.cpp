@@ -1,0 +1,3 @@
+#include "TfProiz.h"
+
+TfProiz::TfProiz(QWidget *parent) : TfSprav(QStringLiteral("Изготовитель"), QStringLiteral("qProiz"), 60, parent) {}
