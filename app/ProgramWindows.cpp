@@ -9,9 +9,23 @@
 #include "TFormMRODocY.h"
 #include "TFormProgressBar.h"
 #include "TFormRes.h"
+#include "TfAdress.h"
 #include "TfAktUcenka.h"
 #include "TfAktUcenkaList.h"
+#include "TfConst.h"
+#include "TfEdIzm.h"
+#include "TfEdIzmList.h"
+#include "TfFiz.h"
+#include "TfFizList.h"
+#include "TfGorod.h"
+#include "TfKem.h"
+#include "TfKemList.h"
 #include "TfPath.h"
+#include "TfPredmet.h"
+#include "TfPredmetList.h"
+#include "TfProiz.h"
+#include "TfProizList.h"
+#include "TfStreet.h"
 
 // One line per component, in the order of start-up. A window that is not built
 // yet keeps its place as a comment until it is.
@@ -21,17 +35,17 @@ void ProgramWindows::createAll()
     create<TForm1>("Form1");
     create<TFormRes>("FormRes");
     create<TDmSqlAdd>("DmSqlAdd");
-    // create<TfFiz>("fFiz");
-    // create<TfFizList>("fFizList");
-    // create<TfGorod>("fGorod");
-    // create<TfStreet>("fStreet");
-    // create<TfConst>("fConst");
+    create<TfFiz>("fFiz");
+    create<TfFizList>("fFizList");
+    create<TfGorod>("fGorod");
+    create<TfStreet>("fStreet");
+    create<TfConst>("fConst");
     // create<TfCard>("fCard");
-    // create<TfAdress>("fAdress");
-    // create<TfPredmetList>("fPredmetList");
-    // create<TfPredmet>("fPredmet");
-    // create<TfEdIzmList>("fEdIzmList");
-    // create<TfEdIzm>("fEdIzm");
+    create<TfAdress>("fAdress");
+    create<TfPredmetList>("fPredmetList");
+    create<TfPredmet>("fPredmet");
+    create<TfEdIzmList>("fEdIzmList");
+    create<TfEdIzm>("fEdIzm");
     // create<TfTovar>("fTovar");
     // create<TfDProdano>("fDProdano");
     // create<TfDVozvrat>("fDVozvrat");
@@ -41,16 +55,16 @@ void ProgramWindows::createAll()
     create<TfAktUcenkaList>("fAktUcenkaList");
     create<TfAktUcenka>("fAktUcenka");
     // create<TfFilterCard>("fFilterCard");
-    // create<TfKemList>("fKemList");
-    // create<TfKem>("fKem");
+    create<TfKemList>("fKemList");
+    create<TfKem>("fKem");
     // create<TrTOCard>("rTOCard");
     // create<TrTOCardPrihod>("rTOCardPrihod");
     // create<TrTOSum>("rTOSum");
     // create<TfLocate>("fLocate");
     create<TfPath>("fPath");
     create<TFormProgressBar>("FormProgressBar");
-    // create<TfProizList>("fProizList");
-    // create<TfProiz>("fProiz");
+    create<TfProizList>("fProizList");
+    create<TfProiz>("fProiz");
     // create<TfRefInfo>("fRefInfo");
     create<TFormMRODocY>("FormMRODocY");
     // create<TfLocateDoc>("fLocateDoc");
