@@ -32,7 +32,8 @@ QWidget *Keyboard::focused()
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && !modal->isActiveWindow()) {
         modal->activateWindow();
-        QTest::qWaitForWindowActive(modal);
+        if (!QTest::qWaitForWindowActive(modal))
+            qWarning("Keyboard: the modal window did not become active");
     }
     QWidget *target = QApplication::focusWidget();
     if (!target)
