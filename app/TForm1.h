@@ -1,14 +1,34 @@
 #pragma once
 
+#include "MainWindowLink.h"
+
+#include <QColor>
 #include <QMainWindow>
 
+struct DataCellPaint;
+class DataGrid;
+class Dataset;
+class Field;
 class QAction;
 class QMenu;
+class QSplitter;
+class QTabWidget;
+class TFrameM;
+struct TitleCellPaint;
 
-// The main window: the user's workspace for the whole working day. Its first
-// showing runs the start-up sequence; closing it ends the program without a
+// The main window, where the user spends the working day: the consignment cards on
+// top, the goods of the current card below them, and beside the goods the sales,
+// returns and markdowns of the current article in three tabs. Each list is a browse
+// frame on a shared query; the window chains them (the current card selects its goods),
+// sorts the cards by a click on a column title, colours cards and goods by their stock,
+// and offers the main menu and the keys that move between the lists.
+//
+// Its first showing runs the start-up sequence; closing it ends the program without a
 // question. It also reports every error that nothing else handled.
-class TForm1 : public QMainWindow
+//
+// The menu opens the program's other windows by their component name, so a window
+// joins the menu by being created at start-up under the name its item uses.
+class TForm1 : public QMainWindow, public MainWindowLink
 {
     Q_OBJECT
 
@@ -23,13 +43,89 @@ public:
     // when the user cancels the choice of database, the window closes unseen.
     void setVisible(bool visible) override;
 
+    // Re-reads the card list when the constant RefreshCard is on, keeping the current
+    // card and article; the sorting and the filter stay.
+    void RefreshCardGrid() override;
+    // Re-reads the goods of the current card, keeping the current article, and sets
+    // the goods pane's caption.
+    void OpenCardGoods() override;
+
+    // The colour of a row of the card list or of the goods by the stock rule; invalid
+    // where the grid's own colours stand.
+    QColor cardRowColor(int row) const;
+    QColor goodsRowColor(int row) const;
+
+    // Handlers bound to the panes; each runs the frame's own handler first.
+    void FrameM1_dsDataChange(Field *field);
+    void FrameM3_dsDataChange(Field *field);
+    void FrameM3_DClick(QObject *sender);
+    void FrameM1_nbFilterClick(QObject *sender);
+    void FrameM1_gTitleButtonClick(const QString &fieldName);
+    void FrameM1_gDrawTitleCell(TitleCellPaint &cell);
+    void FrameM1_gDrawDataCell(DataCellPaint &cell);
+    void FrameM3_gDrawDataCell(DataCellPaint &cell);
+
+    // Panes.
+    QSplitter *Splitter1;    // cards above, the rest below
+    QSplitter *Splitter2;    // goods on the left, movements on the right
+    TFrameM *FrameM1;        // cards, qCardGrid
+    TFrameM *FrameM3;        // goods of the current card, qTovarTek
+    QTabWidget *pcDvizhenie;
+    QWidget *tsProdano;
+    QWidget *tsVozvrat;
+    QWidget *tsUcenka;
+    TFrameM *FrameM4;        // sales of the current article, qDProdano
+    TFrameM *FrameM5;        // returns, qDVozvrat
+    TFrameM *FrameM6;        // markdowns, qDUcenka
+
+    // The card grid's pop-up menu; its printing commands are bound (and enabled) by
+    // the printed forms.
+    QMenu *pmCard;
+    QAction *pmCardPrintList;
+    QAction *pmCardPrintTags;
+    QAction *pmCardPrintEmptyTags;
+
+    // Main menu.
     QMenuBar *MainMenu1;
-    QMenu *mHelp;  // "Помощь"; the other menus go before it
-    QAction *N4;   // "Справка"
-    QAction *N6;   // "Ресурсы программы"
-    QAction *N5;   // "О программе"
+    QMenu *mFile;
+    QMenu *mSprav;
+    QMenu *mDocuments;
+    QMenu *mReports;
+    QMenu *mService;
+    QMenu *mHelp;
+    QAction *nExit;          // "Выход", Alt+X
+    QAction *nAdress;        // fAdress
+    QAction *nFizList;       // fFizList
+    QAction *nKemList;       // fKemList
+    QAction *nPredmetList;   // fPredmetList
+    QAction *nEdIzmList;     // fEdIzmList
+    QAction *nProizList;     // fProizList
+    QAction *nAktUcenkaList; // fAktUcenkaList
+    QAction *nTOCardPrihod;  // rTOCardPrihod
+    QAction *nTOSum;         // rTOSum
+    QAction *nTOCard;        // rTOCard
+    QAction *nConst;         // fConst, the constants row
+    QAction *nCloseOpen;     // "Обновить все"
+    QAction *N4;             // "Справка"
+    QAction *N6;             // "Ресурсы программы"
+    QAction *N5;             // "О программе"
+
+    // Keys that work wherever the focus is in the window.
+    QObject *ActionList1;
+    QAction *aCard;          // F1
+    QAction *aTovar;         // F2
+    QAction *aDProdano;      // Ctrl+F1
+    QAction *aDVovrat;       // Ctrl+F2
+    QAction *aDUcenka;       // Ctrl+F3
 
 public slots:
+    void aCardExecute();
+    void aTovarExecute();
+    void aDProdanoExecute();
+    void aDVovratExecute();
+    void aDUcenkaExecute();
+    void nCloseOpenClick();
+    void nConstClick();
     void N4Click();
     void N5Click();
     void N6Click();
@@ -40,11 +136,41 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void createPanes();
+    TFrameM *createPane(QWidget *parent, const char *name, const char *dataSetName, const char *dialogName,
+                        const QString &caption);
+    void configureCardPane();
+    void configureGoodsPane();
+    void configureSalesPane();
+    void configureReturnsPane();
+    void configureMarkdownsPane();
+    void createCardMenu();
+    QWidget *addMovementTab(QWidget *&tab, const char *tabName, const QString &tabCaption, TFrameM *&frame,
+                            const char *frameName, const char *dataSetName, const char *dialogName,
+                            const QString &caption);
+    void createMainMenu();
+    void createDirectoryMenu();
     void createHelpMenu();
+    QAction *addItem(QMenu *menu, const char *name, const QString &text, const QString &hint = QString());
+    QAction *addWindowItem(QMenu *menu, const char *name, const QString &text, const QString &windowName);
+    void createActions();
+    QAction *addShortcut(const char *name, const QKeySequence &key, void (TForm1::*execute)());
+    void focusMovementPane(QWidget *tab, TFrameM *frame);
+    void fitPanesToWindow();
+
     bool FormShow();
     void FormClose();
 
+    Dataset *cards() const;
+    Dataset *goods() const;
+    static bool refreshCardOn();
+    void showSortNote();
+    static void paintStockColour(DataCellPaint &cell, const QColor &colour, const DataGrid *grid);
+    void setMovementCaptions(const QString &article);
+
     bool shownOnce_ = false;
+    bool userPlacedPanes_ = false;
 };

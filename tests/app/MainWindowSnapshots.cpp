@@ -1,0 +1,126 @@
+// velmar-main-window-snapshots <program folder> <picture folder>
+// Starts the program on the database of the program folder, as the entry does, and
+// saves PNGs of the main window filling the screen: as it starts, on a card whose
+// goods are all sold, on a card with an oversold article (when the store has one),
+// with the returns tab in front, sorted by name, and with the card pane's pop-up menu.
+// Run under Xvfb with the screen size wanted; not a test. The lists save their layout
+// files into the program folder at the end, as the program does.
+#include "ApplicationComponents.h"
+#include "DataGrid.h"
+#include "DataSource.h"
+#include "Dataset.h"
+#include "ElidedLabel.h"
+#include "Field.h"
+#include "ModalAnswer.h"
+#include "ProgramEntry.h"
+#include "ProgramValues.h"
+#include "ProgramWindows.h"
+#include "TApplication.h"
+#include "TForm1.h"
+#include "TFrameM.h"
+#include "TfPath.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString pictureFolder;
+
+void save(QWidget *window, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString size = QStringLiteral("-%1x%2").arg(window->width()).arg(window->height());
+    window->grab().save(QDir(pictureFolder).filePath(name + size + QStringLiteral(".png")));
+    std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
+}
+
+// The first card of the list for which wanted holds of (Min, Max); false if none.
+bool moveToCard(Dataset *cards, const std::function<bool(double, double)> &wanted)
+{
+    for (int row = 0; row < cards->recordCount(); ++row) {
+        const double min = cards->fieldByName(QStringLiteral("Min"))->valueAt(row).toDouble();
+        const double max = cards->fieldByName(QStringLiteral("Max"))->valueAt(row).toDouble();
+        if (wanted(min, max)) {
+            cards->setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void grabAll(TForm1 *form1)
+{
+    // Without a window manager nothing maximises the window: do it here.
+    form1->setGeometry(form1->screen()->availableGeometry());
+    form1->activateWindow();
+    if (!QTest::qWaitForWindowActive(form1))
+        std::printf("the window did not become active\n");
+    QTest::qWait(300);
+    save(form1, QStringLiteral("Form1-start"));
+
+    Dataset *cards = form1->FrameM1->dataSet();
+    if (moveToCard(cards, [](double min, double) { return min < 0; }))
+        save(form1, QStringLiteral("Form1-oversold"));
+    cards->first();
+    if (moveToCard(cards, [](double min, double max) { return min == 0 && max == 0; })) {
+        form1->aTovarExecute();
+        save(form1, QStringLiteral("Form1-sold"));
+    }
+    cards->first();
+    form1->aDVovratExecute();
+    save(form1, QStringLiteral("Form1-returns"));
+
+    form1->FrameM1_gTitleButtonClick(QStringLiteral("Name"));
+    form1->aCardExecute();
+    save(form1, QStringLiteral("Form1-by-name"));
+
+    DataGrid *grid = form1->FrameM1->_g;
+    const QPoint at = grid->viewport()->mapToGlobal(QPoint(200, 40));
+    QTimer::singleShot(300, [form1, at] {
+        const QImage screen = form1->screen()->grabWindow(0).toImage();
+        screen.save(QDir(pictureFolder).filePath(QStringLiteral("Form1-pmCard.png")));
+        form1->pmCard->close();
+        QCoreApplication::quit();
+    });
+    form1->pmCard->popup(at);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
+        return 2;
+    }
+    pictureFolder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(pictureFolder);
+    TApplication::setTitle(QStringLiteral("Велмар"));
+    ProgramEntry::installRussianUi();
+
+    AppDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QTemporaryDir settings; // the program folder's start counter stays as it is
+    IniFile = std::make_unique<TIniFile>(settings.filePath(QStringLiteral("Velmar.ini")));
+    ProgramWindows::createAll();
+
+    auto *form1 = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
+    auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));
+    ModalAnswer::next([fPath](QWidget *) {
+        fPath->lPath->setText(AppDir + QStringLiteral("/Velmar.db"));
+        fPath->bOk->click();
+    });
+    QTimer::singleShot(500, [form1] { grabAll(form1); });
+    form1->showMaximized();
+    const int result = QCoreApplication::exec();
+    ApplicationComponents::destroyAll();
+    return result;
+}
