@@ -153,6 +153,7 @@ QString TFormM::OpenRecord(bool isNew, bool canEdit, const QString &presetValue,
     PresetValue = presetValue;
     PresetField = presetField;
     SavedId.clear();
+    generatedId_ = 0;
     _p1->setEnabled(CanEdit);
     _bOK->setEnabled(CanEdit);
     designCaption();
@@ -235,7 +236,6 @@ void TFormM::ApplyDefaults()
 // Only an id still empty after the preset and the defaults gets a new key.
 void TFormM::assignNewId()
 {
-    generatedId_ = 0;
     Dataset *edited = editedDataSet();
     Field *id = NewRecordId::keyField(edited);
     if (!id || !id->asString().isEmpty())
