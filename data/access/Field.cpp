@@ -331,3 +331,9 @@ QString Field::displayTextAt(int row) const
 {
     return displayTextOf(dataSet()->storedValueAt(this, row));
 }
+
+// Out of line: QPointer<Dataset> needs the whole class, which Field.h does not include.
+Dataset *Field::lookupDataSet() const
+{
+    return lookupDataSet_;
+}

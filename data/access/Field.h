@@ -42,7 +42,7 @@ public:
     // Lookup definition: keyFields of this dataset matched to lookupKeyFields of
     // lookupDataSet, giving lookupResultField.
     QString keyFields() const { return keyFields_; }
-    Dataset *lookupDataSet() const { return lookupDataSet_; }
+    Dataset *lookupDataSet() const;
     QString lookupKeyFields() const { return lookupKeyFields_; }
     QString lookupResultField() const { return lookupResultField_; }
 
