@@ -1,0 +1,355 @@
+#include "DataCellPaint.h"
+#include "DataGrid.h"
+#include "DataGridModel.h"
+#include "Dataset.h"
+#include "Field.h"
+#include "MainWindowFixture.h"
+#include "ModalAnswer.h"
+#include "Parameter.h"
+#include "ProgramValues.h"
+#include "StatusPanelBar.h"
+#include "StockColours.h"
+#include "TForm1.h"
+#include "TFormM.h"
+#include "TFrameM.h"
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The colour in the middle of the top edge of a title, away from its text.
+QColor titleBackground(DataGrid *grid, const QString &fieldName)
+{
+    QHeaderView *titles = grid->horizontalHeader();
+    int column = -1;
+    for (int i = 0; i < grid->gridModel()->columnCount(); ++i) {
+        if (grid->gridModel()->fieldNameAt(i) == fieldName)
+            column = i;
+    }
+    const QImage image = titles->viewport()->grab().toImage();
+    const int x = titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2;
+    return image.pixelColor(x, 3);
+}
+
+void clickTitle(DataGrid *grid, int column)
+{
+    QHeaderView *titles = grid->horizontalHeader();
+    const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QList<int> idsInOrder(const Dataset *dataSet)
+{
+    QList<int> ids;
+    const Field *id = dataSet->fieldByName(QStringLiteral("ID"));
+    for (int row = 0; row < dataSet->recordCount(); ++row)
+        ids << id->valueAt(row).toInt();
+    return ids;
+}
+
+QRect cellRect(DataGrid *grid, int row, const QString &fieldName)
+{
+    for (int column = 0; column < grid->gridModel()->columnCount(); ++column) {
+        if (grid->gridModel()->fieldNameAt(column) == fieldName)
+            return grid->visualRect(grid->gridModel()->index(row, column));
+    }
+    return QRect();
+}
+
+// Text pixels of a cell: those that differ from its background colour.
+QList<QColor> inkOf(const QImage &image, const QRect &rect, const QColor &background)
+{
+    QList<QColor> ink;
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        for (int x = rect.left() + 1; x < rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel != background)
+                ink << pixel;
+        }
+    }
+    return ink;
+}
+
+bool isRed(const QColor &c) { return c.red() - qMax(c.green(), c.blue()) > 120; }
+// Grey text blends with the background at its edges but never gets darker than grey.
+bool lighterThanBlack(const QColor &c) { return qMin(c.red(), qMin(c.green(), c.blue())) >= 110; }
+bool isGrey(const QColor &c)
+{
+    const QColor grey = StockColours::clGray;
+    return qAbs(c.red() - grey.red()) <= 16 && qAbs(c.green() - grey.green()) <= 16 && qAbs(c.blue() - grey.blue()) <= 16;
+}
+
+} // namespace
+
+class tst_MainWindowPanes : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindowFixture> f_;
+    TForm1 *form1_ = nullptr;
+
+private slots:
+    void init()
+    {
+        f_ = std::make_unique<MainWindowFixture>();
+        form1_ = f_->form1();
+    }
+
+    void cleanup()
+    {
+        f_.reset();
+    }
+
+    void startsSortedByCardNumberOnFirstCardWithItsGoodsAndMovements()
+    {
+        DataGrid *grid = form1_->FrameM1->_g;
+        QCOMPARE(titleBackground(grid, QStringLiteral("ID")), StockColours::clGray);
+        QVERIFY(titleBackground(grid, QStringLiteral("Name")) != StockColours::clGray);
+        QCOMPARE(form1_->FrameM1->_sb->text(1), QStringLiteral("Сортировка: № карты"));
+        QCOMPARE(QApplication::focusWidget(), grid);
+
+        QCOMPARE(f_->currentId(f_->cards()), 1);
+        QCOMPARE(f_->goods()->paramByName(QStringLiteral("Id_Card"))->value().toInt(), 1);
+        QCOMPARE(f_->currentId(f_->goods()), 1);
+        for (const char *movements : {"qDProdano", "qDVozvrat", "qDUcenka"}) {
+            const Dataset *dataSet = f_->query(movements);
+            QVERIFY2(dataSet->isActive() && dataSet->recordCount() == 1, movements);
+            QCOMPARE(dataSet->fieldByName(QStringLiteral("ID_Tovar"))->asInteger(), 1);
+        }
+        QCOMPARE(form1_->FrameM3->gbMain->title(), QStringLiteral("Товар: Карточка №1 СИДОРОВ"));
+        QCOMPARE(form1_->FrameM4->gbMain->title(), QStringLiteral("Продано: ЧАСЫ НАСТЕННЫЕ"));
+        QCOMPARE(form1_->pcDvizhenie->currentWidget(), form1_->tsProdano);
+    }
+
+    void titleClickSortsKeepingCardAndFilter_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QList<int>>("sortedByName");
+        QTest::newRow("all cards") << QString() << QList<int>{2, 3, 4, 5, 1};
+        QTest::newRow("filtered") << QStringLiteral("Where (ID<>4)") << QList<int>{2, 3, 5, 1};
+    }
+
+    void titleClickSortsKeepingCardAndFilter()
+    {
+        QFETCH(QString, selection);
+        QFETCH(QList<int>, sortedByName);
+        Dataset *cards = f_->cards();
+        if (!selection.isEmpty()) {
+            cards->setSql({QStringLiteral("Select *"), QStringLiteral("from qCardGrid"), selection,
+                           QStringLiteral("Order By ID")});
+            cards->open();
+        }
+        f_->moveTo(3);
+        const QStringList before = cards->sql();
+
+        clickTitle(form1_->FrameM1->_g, 2); // "ФИО комитента"
+
+        QStringList expected = before;
+        expected.last() = QStringLiteral("Order By Name");
+        QCOMPARE(cards->sql(), expected);
+        QCOMPARE(idsInOrder(cards), sortedByName);
+        QCOMPARE(f_->currentId(cards), 3);
+        QCOMPARE(f_->goods()->paramByName(QStringLiteral("Id_Card"))->value().toInt(), 3);
+        QCOMPARE(CardSortField, QStringLiteral("Name"));
+        QCOMPARE(titleBackground(form1_->FrameM1->_g, QStringLiteral("Name")), StockColours::clGray);
+        QVERIFY(titleBackground(form1_->FrameM1->_g, QStringLiteral("ID")) != StockColours::clGray);
+        QCOMPARE(form1_->FrameM1->_sb->text(1), QStringLiteral("Сортировка: ФИО комитента"));
+    }
+
+    void stockColours_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<int>("article"); // 0: the card's row itself
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("card in stock") << 1 << 0 << QColor();
+        QTest::newRow("card all sold") << 2 << 0 << StockColours::clGray;
+        QTest::newRow("card oversold with stock left") << 3 << 0 << StockColours::clRed;
+        QTest::newRow("card without goods") << 4 << 0 << StockColours::clGray;
+        QTest::newRow("article in stock") << 1 << 1 << QColor();
+        QTest::newRow("article at 0") << 1 << 2 << StockColours::clGray;
+        QTest::newRow("article at -1") << 3 << 4 << StockColours::clRed;
+    }
+
+    void stockColours()
+    {
+        QFETCH(int, card);
+        QFETCH(int, article);
+        QFETCH(QColor, colour);
+        f_->moveTo(card, article);
+        const QColor shown = article == 0 ? form1_->cardRowColor(f_->cards()->currentRow())
+                                          : form1_->goodsRowColor(f_->goods()->currentRow());
+        QCOMPARE(shown, colour);
+    }
+
+    // The oversold article is current: its row keeps the selection's background, its
+    // text turns red, and its money shows without the currency sign.
+    void colouredRowsKeepSelectionAndShowMoneyWithoutSign()
+    {
+        form1_->resize(1600, 1000); // every column of the goods in sight
+        f_->moveTo(3, 4);
+        DataGrid *grid = form1_->FrameM3->_g;
+        QStringList moneyTexts;
+        const auto paint = grid->OnDrawDataCell;
+        grid->OnDrawDataCell = [&](DataCellPaint &cell) {
+            paint(cell);
+            if (cell.fieldName == QStringLiteral("Cena1") && cell.handled)
+                moneyTexts << cell.editText;
+        };
+        const QImage image = grid->viewport()->grab().toImage();
+        grid->OnDrawDataCell = paint;
+
+        const int selected = f_->goods()->currentRow();
+        const QRect opis = cellRect(grid, selected, QStringLiteral("Opis"));
+        const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        QCOMPARE(image.pixelColor(opis.left() + 1, opis.bottom() - 1), highlight);
+        const QList<QColor> ink = inkOf(image, opis, highlight);
+        QVERIFY(std::any_of(ink.begin(), ink.end(), isRed));
+
+        QCOMPARE(moneyTexts.value(0), QStringLiteral("250,50"));
+        QVERIFY(f_->goods()->fieldByName(QStringLiteral("Cena1"))->displayText().contains(QStringLiteral("₽")));
+    }
+
+    void greyRowIsWrittenInGrey()
+    {
+        f_->moveTo(1);
+        DataGrid *grid = form1_->FrameM1->_g;
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect name = cellRect(grid, 1, QStringLiteral("Name")); // card 2, all sold
+        const QList<QColor> ink = inkOf(image, name, image.pixelColor(name.left() + 1, name.top() + 1));
+        QVERIFY(std::all_of(ink.begin(), ink.end(), lighterThanBlack));
+        QVERIFY(std::any_of(ink.begin(), ink.end(), isGrey));
+    }
+
+    void paneCaptionsFollowCardAndArticle_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QString>("goodsCaption");
+        QTest::newRow("card without goods") << QString() << 4 << QStringLiteral("Товар: Карточка №4 ВОЛКОВ");
+        QTest::newRow("empty list") << QStringLiteral("Where (ID<0)") << 0 << QStringLiteral("Товар: Карточка № ");
+    }
+
+    void paneCaptionsFollowCardAndArticle()
+    {
+        QFETCH(QString, selection);
+        QFETCH(int, card);
+        QFETCH(QString, goodsCaption);
+        Dataset *cards = f_->cards();
+        if (!selection.isEmpty()) {
+            cards->setSql({QStringLiteral("Select *"), QStringLiteral("from qCardGrid"), selection,
+                           QStringLiteral("Order By ID")});
+            cards->open();
+        }
+        if (card != 0)
+            f_->moveTo(card);
+
+        QVERIFY(f_->goods()->isActive() && f_->goods()->isEmpty());
+        QCOMPARE(form1_->FrameM3->gbMain->title(), goodsCaption);
+        QCOMPARE(form1_->FrameM4->gbMain->title(), QStringLiteral("Продано:  "));
+        QCOMPARE(form1_->FrameM5->gbMain->title(), QStringLiteral("Возврат:  "));
+        QCOMPARE(form1_->FrameM6->gbMain->title(), QStringLiteral("Уценка:  "));
+    }
+
+    void paneKeysWorkFromAnyPane_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("tab"); // empty: the tab stays
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "FrameM1" << QString();
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << "FrameM3" << QString();
+        QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "FrameM4" << "tsProdano";
+        QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << int(Qt::ControlModifier) << "FrameM5" << "tsVozvrat";
+        QTest::newRow("Ctrl+F3") << int(Qt::Key_F3) << int(Qt::ControlModifier) << "FrameM6" << "tsUcenka";
+    }
+
+    void paneKeysWorkFromAnyPane()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, pane);
+        QFETCH(QString, tab);
+        const QList<TFrameM *> panes{form1_->FrameM1, form1_->FrameM3, form1_->FrameM4, form1_->FrameM5,
+                                     form1_->FrameM6};
+        DataGrid *target = form1_->findChild<TFrameM *>(pane)->_g;
+        QWidget *targetTab = tab.isEmpty() ? nullptr : form1_->findChild<QWidget *>(tab);
+        QWidget *hidingTab = targetTab == form1_->tsUcenka ? form1_->tsProdano : form1_->tsUcenka;
+        for (TFrameM *from : panes) {
+            // The tab the key wants starts behind another one, unless the key comes from it.
+            const bool fromMovements = form1_->pcDvizhenie->indexOf(from->parentWidget()) >= 0;
+            form1_->pcDvizhenie->setCurrentWidget(fromMovements ? from->parentWidget() : hidingTab);
+            from->_g->setFocus();
+            QWidget *before = form1_->pcDvizhenie->currentWidget();
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+            QVERIFY2(QApplication::focusWidget() == target, qPrintable(from->objectName()));
+            QCOMPARE(form1_->pcDvizhenie->currentWidget(), targetTab ? targetTab : before);
+        }
+    }
+
+    void goodsDeleteAnsweredNoFollowsRefreshCard_data()
+    {
+        QTest::addColumn<bool>("refreshCard");
+        QTest::newRow("RefreshCard on: cards re-read") << true;
+        QTest::newRow("RefreshCard off: cards kept") << false;
+    }
+
+    void goodsDeleteAnsweredNoFollowsRefreshCard()
+    {
+        QFETCH(bool, refreshCard);
+        f_->create<TFormM>("fTovar");
+        f_->setRefreshCard(refreshCard);
+        f_->moveTo(3, 5);
+        f_->exec(QStringLiteral("INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (6, 4, 45100)"));
+        form1_->aTovarExecute();
+
+        ModalAnswer::Box box;
+        ModalAnswer::messageBox(QMessageBox::No, &box);
+        QTest::keyClick(form1_->FrameM3->_g, Qt::Key_Delete, Qt::ControlModifier);
+
+        QVERIFY(box.shown);
+        QVERIFY(box.text.startsWith(QStringLiteral("Вы действительно хотите удалить запись?")));
+        QCOMPARE(f_->currentId(f_->cards()), 3);
+        QCOMPARE(f_->currentId(f_->goods()), 5);
+        QCOMPARE(!f_->cards()->lookup(QStringLiteral("ID"), 6, QStringLiteral("ID")).isNull(), refreshCard);
+    }
+
+    void newSaleOfLastUnitFollowsRefreshCard_data()
+    {
+        QTest::addColumn<bool>("refreshCard");
+        QTest::addColumn<QColor>("cardColour");
+        QTest::newRow("RefreshCard on: card turns grey") << true << StockColours::clGray;
+        QTest::newRow("RefreshCard off: card keeps its colour") << false << QColor();
+    }
+
+    // The road of a sale without its dialog: a row appended and posted to qDProdano.
+    void newSaleOfLastUnitFollowsRefreshCard()
+    {
+        QFETCH(bool, refreshCard);
+        QFETCH(QColor, cardColour);
+        f_->setRefreshCard(refreshCard);
+        f_->moveTo(5, 6);
+        Dataset *sales = f_->query("qDProdano");
+        sales->append();
+        sales->fieldByName(QStringLiteral("ID"))->setValue(100);
+        sales->fieldByName(QStringLiteral("DateZ"))->setValue(QDate(2024, 3, 1));
+        sales->fieldByName(QStringLiteral("Kol"))->setValue(1);
+        sales->fieldByName(QStringLiteral("Cena"))->setValue(7000);
+        sales->post();
+
+        QCOMPARE(f_->currentId(f_->cards()), 5);
+        QCOMPARE(f_->currentId(f_->goods()), 6);
+        QCOMPARE(f_->goods()->fieldByName(QStringLiteral("KolTek"))->asInteger(), 0);
+        QCOMPARE(form1_->goodsRowColor(f_->goods()->currentRow()), StockColours::clGray);
+        QCOMPARE(form1_->cardRowColor(f_->cards()->currentRow()), cardColour);
+    }
+};
+
+VELMAR_TEST_MAIN(tst_MainWindowPanes)
+#include "tst_MainWindowPanes.moc"
