@@ -13,6 +13,9 @@
 #include "TfAktUcenka.h"
 #include "TfAktUcenkaList.h"
 #include "TfConst.h"
+#include "TfDProdano.h"
+#include "TfDUcenka.h"
+#include "TfDVozvrat.h"
 #include "TfEdIzm.h"
 #include "TfEdIzmList.h"
 #include "TfFiz.h"
@@ -26,6 +29,7 @@
 #include "TfProiz.h"
 #include "TfProizList.h"
 #include "TfStreet.h"
+#include "TfTovar.h"
 
 // One line per component, in the order of start-up. A window that is not built
 // yet keeps its place as a comment until it is.
@@ -46,10 +50,10 @@ void ProgramWindows::createAll()
     create<TfPredmet>("fPredmet");
     create<TfEdIzmList>("fEdIzmList");
     create<TfEdIzm>("fEdIzm");
-    // create<TfTovar>("fTovar");
-    // create<TfDProdano>("fDProdano");
-    // create<TfDVozvrat>("fDVozvrat");
-    // create<TfDUcenka>("fDUcenka");
+    create<TfTovar>("fTovar");
+    create<TfDProdano>("fDProdano");
+    create<TfDVozvrat>("fDVozvrat");
+    create<TfDUcenka>("fDUcenka");
     // create<TfReport>("fReport");
     create<TFormAbout>("FormAbout");
     create<TfAktUcenkaList>("fAktUcenkaList");

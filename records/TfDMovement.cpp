@@ -1,0 +1,198 @@
+#include "TfDMovement.h"
+
+#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
+#include "Field.h"
+#include "SharedModules.h"
+#include "TApplication.h"
+#include "TwwDBDateTimePicker.h"
+#include "TwwDBEdit.h"
+#include "TwwDBSpinEdit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString confirmCaption = QStringLiteral("Подтверждение");
+
+// The money a user types into a movement.
+const QStringList typedMoney = {QStringLiteral("Cena"), QStringLiteral("Minus")};
+
+int widthOf(const QWidget *control, const QString &sample)
+{
+    return control->fontMetrics().horizontalAdvance(sample) + 36; // room for frame and button
+}
+
+} // namespace
+
+TfDMovement::TfDMovement(const QString &caption, const QString &queryName, QWidget *parent)
+    : TFormM(parent), columns_(new QGridLayout(_p1))
+{
+    setWindowTitle(caption);
+    _ds->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), queryName));
+    columns_->setContentsMargins(12, 10, 12, 4);
+    columns_->setHorizontalSpacing(12);
+    columns_->setVerticalSpacing(3);
+
+    DateZ = new TwwDBDateTimePicker(_p1);
+    DateZ->setObjectName(QStringLiteral("DateZ"));
+    DateZ->setDataSource(_ds);
+    DateZ->setDataField(QStringLiteral("DateZ"));
+    DateZ->setFixedWidth(widthOf(DateZ, QStringLiteral("00.00.0000")));
+    Kol = makeCountEdit(QStringLiteral("Kol"), QStringLiteral("Kol"));
+    Cena = makeMoneyEdit(QStringLiteral("Cena"), QStringLiteral("Cena"));
+}
+
+TwwDBSpinEdit *TfDMovement::makeCountEdit(const QString &name, const QString &fieldName)
+{
+    auto *edit = new TwwDBSpinEdit(_p1);
+    edit->setObjectName(name);
+    edit->setDecimals(0);
+    edit->setIncrement(1);
+    edit->setDataSource(_ds);
+    edit->setDataField(fieldName);
+    edit->setFixedWidth(widthOf(edit, QStringLiteral("000000")));
+    return edit;
+}
+
+TwwDBEdit *TfDMovement::makeMoneyEdit(const QString &name, const QString &fieldName)
+{
+    auto *edit = new TwwDBEdit(_p1);
+    edit->setObjectName(name);
+    edit->setDataSource(_ds);
+    edit->setDataField(fieldName);
+    edit->setFixedWidth(widthOf(edit, QStringLiteral("000 000,00 ₽")));
+    return edit;
+}
+
+QLabel *TfDMovement::addColumn(const QString &caption, QWidget *control, QWidget *beside)
+{
+    const int column = columnsUsed_++;
+    auto *label = new QLabel(caption, _p1);
+    label->setBuddy(control);
+    columns_->addWidget(label, 0, column, Qt::AlignLeft | Qt::AlignBottom);
+    // The fields in the order of their columns, then the buttons.
+    if (lastField_)
+        setTabOrder(lastField_, control);
+    setTabOrder(control, _bOK);
+    setTabOrder(_bOK, _bCancel);
+    lastField_ = control;
+    if (!beside) {
+        columns_->addWidget(control, 1, column, Qt::AlignLeft);
+        return label;
+    }
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(control);
+    pair->addWidget(beside);
+    pair->addStretch(1);
+    columns_->addLayout(pair, 1, column);
+    return label;
+}
+
+qint64 TfDMovement::kopecks(double roubles)
+{
+    return std::llround(roubles * 100.0);
+}
+
+void TfDMovement::FormShow()
+{
+    TFormM::FormShow();
+    if (IsNew)
+        prefillNew();
+    // The date has the focus as the first field: typing replaces it.
+    DateZ->selectAll();
+}
+
+void TfDMovement::_bOKClick()
+{
+    keepMoneyToKopecks();
+    if (IsNew && !entriesConfirmed())
+        return;
+    TFormM::_bOKClick();
+}
+
+// Kopecks divided by 100 give the same double as the two-decimal text the edit shows.
+void TfDMovement::keepMoneyToKopecks()
+{
+    Dataset *edited = editedDataSet();
+    if (!edited->isEditing())
+        return;
+    for (const QString &name : typedMoney) {
+        Field *money = edited->findField(name);
+        if (!money || money->isNull())
+            continue;
+        const double rounded = double(kopecks(money->asFloat())) / 100.0;
+        if (rounded != money->asFloat())
+            money->setAsFloat(rounded);
+    }
+}
+
+void TfDMovement::copyFromArticle(const QString &articleField, const QString &movementField)
+{
+    editedDataSet()->fieldByName(movementField)->setValue(articleValue(articleField));
+}
+
+void TfDMovement::setToday(const QString &movementField)
+{
+    editedDataSet()->fieldByName(movementField)->setAsDate(QDate::currentDate());
+}
+
+int TfDMovement::movementInteger(const QString &fieldName) const
+{
+    return editedDataSet()->fieldByName(fieldName)->asInteger();
+}
+
+qint64 TfDMovement::movementKopecks(const QString &fieldName) const
+{
+    return kopecks(editedDataSet()->fieldByName(fieldName)->asFloat());
+}
+
+int TfDMovement::articleInteger(const QString &fieldName) const
+{
+    return articleValue(fieldName).toInt();
+}
+
+qint64 TfDMovement::articleKopecks(const QString &fieldName) const
+{
+    return kopecks(articleValue(fieldName).toDouble());
+}
+
+QVariant TfDMovement::articleValue(const QString &fieldName) const
+{
+    const Dataset *goods = SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qTovarTek"));
+    if (!goods || !goods->isActive() || goods->isEmpty())
+        return QVariant();
+    return goods->fieldByName(fieldName)->value();
+}
+
+void TfDMovement::prefillNew()
+{
+    copyFromArticle(QStringLiteral("KolTek"), QStringLiteral("Kol"));
+    copyFromArticle(QStringLiteral("CenaTek"), QStringLiteral("Cena"));
+    setToday(QStringLiteral("DateZ"));
+}
+
+bool TfDMovement::entriesConfirmed()
+{
+    const bool moreThanStock = movementInteger(QStringLiteral("Kol")) > articleInteger(QStringLiteral("KolTek"));
+    const bool otherPrice = movementKopecks(QStringLiteral("Cena")) != articleKopecks(QStringLiteral("CenaTek"));
+    return confirmed(moreThanStock, wrongQuantity, Kol) && confirmed(otherPrice, wrongPrice, Cena);
+}
+
+bool TfDMovement::confirmed(bool departs, const QString &message, QWidget *control)
+{
+    if (!departs)
+        return true;
+    const auto answer = TApplication::messageBox(message, confirmCaption, QMessageBox::Question,
+                                                 QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        return true;
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}

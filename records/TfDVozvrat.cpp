@@ -1,0 +1,83 @@
+#include "TfDVozvrat.h"
+
+#include "Dataset.h"
+#include "Field.h"
+#include "SharedModules.h"
+#include "TApplication.h"
+#include "TwwDBDateTimePicker.h"
+#include "TwwDBEdit.h"
+#include "TwwDBSpinEdit.h"
+
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+// The act-number button's picture: a small calculator.
+QIcon calculatorGlyph()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(60, 60, 60));
+    painter.setBrush(QColor(235, 235, 225));
+    painter.drawRect(2, 0, 11, 15);
+    painter.setBrush(QColor(150, 200, 150));
+    painter.drawRect(4, 2, 7, 3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 60, 60));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            painter.drawRect(4 + column * 3, 7 + row * 3, 2, 2);
+    }
+    return QIcon(picture);
+}
+
+} // namespace
+
+TfDVozvrat::TfDVozvrat(QWidget *parent)
+    : TfDMovement(QStringLiteral("Движение: возврат"), QStringLiteral("qDVozvrat"), parent)
+{
+    wwDBSpinEdit1 = makeCountEdit(QStringLiteral("wwDBSpinEdit1"), QStringLiteral("NomAkt"));
+    SpeedButton1 = new QToolButton(_p1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setIcon(calculatorGlyph());
+    SpeedButton1->setToolTip(QStringLiteral("Вычислить\n(макс. № с нач. года + 1)"));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfDVozvrat::SpeedButton1Click);
+
+    addColumn(QStringLiteral("Дата возврата *"), DateZ);
+    addColumn(QStringLiteral("\nКоличество *"), Kol);
+    addColumn(QStringLiteral("\nЦена за единицу *"), Cena);
+    addColumn(QStringLiteral("№ акта (однострочного)\nо снятии товара с продажи\nдля возврата комитенту"),
+              wwDBSpinEdit1, SpeedButton1);
+}
+
+void TfDVozvrat::SpeedButton1Click()
+{
+    if (DateZ->text().trimmed().isEmpty()) {
+        TApplication::messageBox(QStringLiteral("Введите дату возврата!"));
+        DateZ->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The button takes no focus: the date being typed goes to the row here.
+    DateZ->updateRecord();
+    Dataset *edited = editedDataSet();
+    const int year = edited->fieldByName(QStringLiteral("DateZ"))->asDate().year();
+    const int greatest = greatestActNumber(year);
+    if (!edited->isEditing())
+        edited->edit();
+    edited->fieldByName(QStringLiteral("NomAkt"))->setAsInteger(greatest + 1);
+}
+
+// Over the returns table itself, all articles and cards; none numbered gives 0.
+int TfDVozvrat::greatestActNumber(int year)
+{
+    Dataset *query = SharedModules::query1();
+    query->close();
+    query->setSql({QStringLiteral("Select Max(NomAkt) as M"), QStringLiteral("from DVozvrat"),
+                   QStringLiteral("Where Year(DateZ)=") + QString::number(year)});
+    query->open();
+    return query->fieldByName(QStringLiteral("M"))->asInteger();
+}
