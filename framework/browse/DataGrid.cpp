@@ -46,6 +46,7 @@ DataGrid::DataGrid(QWidget *parent)
     setUpHeaders();
 
     connect(model_, &DataGridModel::currentRowChanged, this, &DataGrid::followDataSet);
+    connect(model_, &DataGridModel::indicatorChanged, indicator_, &GridHeader::repaintSection);
     connect(model_, &DataGridModel::footerUpdate, this, [this] {
         if (OnUpdateFooter)
             OnUpdateFooter();

@@ -272,7 +272,7 @@ void DataGridModel::moveCurrent(int row)
     const int old = current_;
     current_ = row;
     if (old >= 0 && old < rows_)
-        emit headerDataChanged(Qt::Vertical, old, old);
+        emit indicatorChanged(old);
     refreshIndicator();
     emit currentRowChanged(row);
     if (std::exchange(refilterPending_, false))
@@ -307,7 +307,7 @@ void DataGridModel::changeField(Field *field)
 void DataGridModel::refreshIndicator()
 {
     if (current_ >= 0 && current_ < rows_)
-        emit headerDataChanged(Qt::Vertical, current_, current_);
+        emit indicatorChanged(current_);
 }
 
 void DataGridModel::announceFooterUpdate()

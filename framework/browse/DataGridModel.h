@@ -63,6 +63,9 @@ signals:
     void currentRowChanged(int row);
     // The dataset was opened or re-read, or an insert, edit or delete ended; not a move.
     void footerUpdate();
+    // The record indicator of a row changed. (A change of header data would make the
+    // view lay out and repaint everything, at every move.)
+    void indicatorChanged(int row);
 
 private:
     void bindDataSet();

@@ -31,9 +31,36 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     const auto *model = qobject_cast<const DataGridModel *>(index.model());
     if (model && model->isCheckBoxColumn(index.column()))
         return paintCheckBox(painter, cellOption, index);
-    const QWidget *widget = cellOption.widget;
+    paintText(painter, cellOption);
+}
+
+// A whole row is current, not a cell: no focus frame. Text that fits on its line is
+// written straight away; only longer text goes through the style's wrapping, which
+// costs a text layout per cell.
+void GridDelegate::paintText(QPainter *painter, QStyleOptionViewItem option) const
+{
+    const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &cellOption, painter, widget);
+    option.state &= ~QStyle::State_HasFocus;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    if (option.fontMetrics.horizontalAdvance(option.text) > textRect.width())
+        return style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
+
+    const QString text = option.text;
+    option.text.clear();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    if (text.isEmpty())
+        return;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : option.state & QStyle::State_Active     ? QPalette::Active
+                                                                                : QPalette::Inactive;
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(textRect, int(option.displayAlignment) | Qt::TextSingleLine, text);
+    painter->restore();
 }
 
 DataCellPaint GridDelegate::describe(QPainter *painter, const QStyleOptionViewItem &option,

@@ -23,6 +23,7 @@ public:
 private:
     DataCellPaint describe(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintCheckBox(QPainter *painter, QStyleOptionViewItem option, const QModelIndex &index) const;
+    void paintText(QPainter *painter, QStyleOptionViewItem option) const;
 
     const std::function<void(DataCellPaint &)> *drawDataCell_ = nullptr;
 };

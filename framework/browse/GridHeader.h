@@ -23,6 +23,8 @@ public:
     void setDrawTitleCell(const std::function<void(TitleCellPaint &)> *hook) { drawTitleCell_ = hook; }
 
     QSize sizeHint() const override;
+    // Repaints one section (a row's record indicator).
+    void repaintSection(int logicalIndex) { updateSection(logicalIndex); }
 
 signals:
     // The user finished dragging a column's width.
