@@ -202,6 +202,9 @@ void TfFiz::alignAddressLists()
     if (Dataset *streets = Street->lookupTable()) {
         streets->close();
         streets->open();
+        // The combo heard of the new list before the list could be read: bound again,
+        // it finds the person's street in it.
+        Street->setDataField(Street->dataField());
     }
 }
 

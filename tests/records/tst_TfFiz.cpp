@@ -86,9 +86,14 @@ void tst_TfFiz::streetsAreThoseOfPersonsCity_data()
     QTest::addColumn<int>("person");
     QTest::addColumn<QString>("city");
     QTest::addColumn<QStringList>("streets");
+    QTest::addColumn<QString>("street");
 
-    QTest::newRow("new person in the default city") << true << 0 << "ЯРОСЛАВЛЬ" << QStringList{"КИРОВА", "СОВЕТСКАЯ"};
-    QTest::newRow("person of another city") << false << 2 << "ВЕЛИКИЙ УСТЮГ ВОЛОГОДСКОЙ ОБЛАСТИ" << QStringList{"ЛЕНИНА"};
+    QTest::newRow("new person in the default city")
+        << true << 0 << "ЯРОСЛАВЛЬ" << QStringList{"КИРОВА", "СОВЕТСКАЯ"} << QString();
+    QTest::newRow("person of the default city") << false << 1 << "ЯРОСЛАВЛЬ" << QStringList{"КИРОВА", "СОВЕТСКАЯ"}
+                                                << "КИРОВА";
+    QTest::newRow("person of another city")
+        << false << 2 << "ВЕЛИКИЙ УСТЮГ ВОЛОГОДСКОЙ ОБЛАСТИ" << QStringList{"ЛЕНИНА"} << "ЛЕНИНА";
 }
 
 // The current city of the lists is АБАКАН, without streets, before the dialog opens.
@@ -98,19 +103,22 @@ void tst_TfFiz::streetsAreThoseOfPersonsCity()
     QFETCH(int, person);
     QFETCH(QString, city);
     QFETCH(QStringList, streets);
+    QFETCH(QString, street);
     f->setConstant("Fiz_ID_Gorod", 1);
     f->module->qGorod->first();
     QCOMPARE(streetsOffered(), QStringList());
 
-    QString cityShown;
+    QString cityShown, streetShown;
     QStringList streetsShown;
     openPerson(isNew, person, [&] {
         cityShown = f->fFiz->Gorod->text();
         streetsShown = streetsOffered();
+        streetShown = f->fFiz->Street->text();
     });
 
     QCOMPARE(cityShown, city);
     QCOMPARE(streetsShown, streets);
+    QCOMPARE(streetShown, street);
     QCOMPARE(f->journal, QStringList());
 }
 
@@ -193,6 +201,7 @@ void tst_TfFiz::typedStreetJoinsPersonsCity()
 void tst_TfFiz::addressesWindowLeavesPersonsStreets()
 {
     QStringList inWindow, afterwards;
+    QString shown;
     openPerson(false, 2, [&] {
         steps->whenShown(f->fAdress, [&] {
             f->module->qGorod->locate("id", 1);
@@ -200,10 +209,12 @@ void tst_TfFiz::addressesWindowLeavesPersonsStreets()
         });
         QTest::mouseClick(f->fFiz->SpeedButton1, Qt::LeftButton);
         afterwards = streetsOffered();
+        shown = f->fFiz->Street->text();
     });
 
     QCOMPARE(inWindow, QStringList({"КИРОВА", "СОВЕТСКАЯ"}));
     QCOMPARE(afterwards, QStringList({"ЛЕНИНА"}));
+    QCOMPARE(shown, QStringLiteral("ЛЕНИНА"));
 }
 
 void tst_TfFiz::passportNumberTakesSixDigitsOnly_data()
