@@ -1,0 +1,140 @@
+#include "DataGrid.h"
+#include "DataSource.h"
+#include "Dataset.h"
+#include "MainWindowFixture.h"
+#include "ModalAnswer.h"
+#include "TForm1.h"
+#include "TFormM.h"
+#include "TFrameM.h"
+#include "TestMain.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class tst_MainMenu : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindowFixture> f_;
+    TForm1 *form1_ = nullptr;
+
+private slots:
+    void init()
+    {
+        f_ = std::make_unique<MainWindowFixture>();
+        form1_ = f_->form1();
+    }
+
+    void cleanup()
+    {
+        f_.reset();
+    }
+
+    void itemShowsItsWindowModallyOrReportsItMissing_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("addresses") << "nAdress" << "fAdress" << true;
+        QTest::newRow("markdown acts") << "nAktUcenkaList" << "fAktUcenkaList" << true;
+        QTest::newRow("goods report") << "nTOCard" << "rTOCard" << true;
+        QTest::newRow("persons, not created") << "nFizList" << "fFizList" << false;
+        QTest::newRow("totals report, not created") << "nTOSum" << "rTOSum" << false;
+    }
+
+    void itemShowsItsWindowModallyOrReportsItMissing()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(bool, created);
+        if (created)
+            f_->create<QDialog>(window.toLatin1().constData());
+        QString shown;
+        ModalAnswer::Box box;
+        if (created) {
+            ModalAnswer::next([&shown](QWidget *modal) {
+                shown = modal->objectName();
+                modal->close();
+            });
+        } else {
+            ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        }
+
+        form1_->findChild<QAction *>(item)->trigger();
+
+        QCOMPARE(shown, created ? window : QString());
+        QCOMPARE(box.text, created ? QString() : QStringLiteral("Форма \"%1\" не найдена!").arg(window));
+    }
+
+    void constantsOpenTheirRowForEditing()
+    {
+        auto *fConst = f_->create<TFormM>("fConst");
+        fConst->_ds->setDataSet(f_->query("qConst"));
+        bool isNew = true;
+        bool canEdit = false;
+        QString presetField;
+        ModalAnswer::next([&](QWidget *) {
+            isNew = fConst->IsNew;
+            canEdit = fConst->CanEdit;
+            presetField = fConst->PresetField;
+            fConst->_bCancel->click();
+        });
+
+        form1_->nConst->trigger();
+
+        QVERIFY(!isNew);
+        QVERIFY(canEdit);
+        QCOMPARE(presetField, QStringLiteral("Name"));
+    }
+
+    void altXClosesMainWindow()
+    {
+        QSignalSpy closed(form1_, &TForm1::closed);
+        QTest::keyClick(form1_->FrameM1->_g, Qt::Key_X, Qt::AltModifier);
+        QVERIFY(!form1_->isVisible());
+        QVERIFY(!closed.isEmpty());
+    }
+
+    void refreshAllKeepsSortingAndFilter()
+    {
+        Dataset *cards = f_->cards();
+        cards->setSql({QStringLiteral("Select *"), QStringLiteral("from qCardGrid"), QStringLiteral("Where (ID<>4)"),
+                       QStringLiteral("Order By ID")});
+        cards->open();
+        form1_->FrameM1_gTitleButtonClick(QStringLiteral("Name"));
+        const QStringList sql = cards->sql();
+        f_->exec(QStringLiteral("INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (6, 1, 45100)"));
+
+        form1_->nCloseOpen->trigger();
+
+        QCOMPARE(cards->sql(), sql);
+        QVERIFY(cards->isActive());
+        QVERIFY(!cards->lookup(QStringLiteral("ID"), 6, QStringLiteral("ID")).isNull());
+        QVERIFY(cards->lookup(QStringLiteral("ID"), 4, QStringLiteral("ID")).isNull());
+    }
+
+    void filterCommandShowsFilterWindowWithoutWaiting()
+    {
+        auto *filter = f_->create<QWidget>("fFilterCard");
+        filter->showMinimized();
+        QTest::keyClick(form1_->FrameM1->_g, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(filter->isVisible());
+        QVERIFY(!filter->isMinimized());
+        QVERIFY(!filter->isModal());
+    }
+
+    void filterCommandReportsMissingFilterWindow()
+    {
+        ModalAnswer::Box box;
+        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        form1_->FrameM1->_nbFilter->click();
+        QCOMPARE(box.text, QStringLiteral("Форма \"fFilterCard\" не найдена!"));
+    }
+};
+
+VELMAR_TEST_MAIN(tst_MainMenu)
+#include "tst_MainMenu.moc"
