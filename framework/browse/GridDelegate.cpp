@@ -95,8 +95,9 @@ void GridDelegate::paintCheckBox(QPainter *painter, QStyleOptionViewItem option,
     option.text.clear();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
     QStyleOptionViewItem box = option;
-    const QRect indicator = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget);
-    box.rect = QRect(QPoint(), indicator.size());
+    const QSize indicator(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+                          style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
+    box.rect = QRect(QPoint(), indicator.boundedTo(option.rect.size()));
     box.rect.moveCenter(option.rect.center());
     box.state = box.state & ~QStyle::State_HasFocus;
     box.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;

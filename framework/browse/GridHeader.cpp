@@ -40,38 +40,48 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         paintIndicator(painter, rect, logicalIndex);
 }
 
+// Titles are cut to their column: each line elided, nothing drawn over the neighbours.
 void GridHeader::paintTitle(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    if (!drawTitleCell_ || !*drawTitleCell_)
-        return QHeaderView::paintSection(painter, rect, logicalIndex);
-    const auto *gridModel = qobject_cast<const DataGridModel *>(model());
     TitleCellPaint cell;
     cell.painter = painter;
     cell.rect = rect;
     cell.column = logicalIndex;
-    if (gridModel) {
+    if (const auto *gridModel = qobject_cast<const DataGridModel *>(model())) {
         cell.field = gridModel->fieldAt(logicalIndex);
         cell.fieldName = gridModel->fieldNameAt(logicalIndex);
         cell.title = gridModel->titleAt(logicalIndex);
     }
-    painter->save();
-    (*drawTitleCell_)(cell);
-    painter->restore();
-    if (cell.handled)
-        return;
+    if (drawTitleCell_ && *drawTitleCell_) {
+        painter->save();
+        (*drawTitleCell_)(cell);
+        painter->restore();
+        if (cell.handled)
+            return;
+    }
 
     QStyleOptionHeader option;
     initStyleOption(&option);
     initStyleOptionForIndex(&option, logicalIndex);
     option.rect = rect;
+    option.text = elidedTitle(option.text, rect.width() - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this));
     if (cell.textColor.isValid())
         option.palette.setColor(QPalette::ButtonText, cell.textColor);
     painter->save();
+    painter->setClipRect(rect);
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
     if (cell.background.style() != Qt::NoBrush)
         painter->fillRect(rect.adjusted(0, 0, -1, -1), cell.background);
     style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
     painter->restore();
+}
+
+QString GridHeader::elidedTitle(const QString &title, int width) const
+{
+    QStringList lines = title.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = fontMetrics().elidedText(line, Qt::ElideRight, qMax(0, width));
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The record indicator: a triangle on the current row, a bar while it is edited, a

@@ -38,6 +38,7 @@ protected:
 
 private:
     void paintTitle(QPainter *painter, const QRect &rect, int logicalIndex) const;
+    QString elidedTitle(const QString &title, int width) const;
     void paintIndicator(QPainter *painter, const QRect &rect, int logicalIndex) const;
     void noteResize(int logicalIndex);
 

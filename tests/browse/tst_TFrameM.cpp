@@ -57,6 +57,7 @@ private:
     static void locateCity(BrowseFixture &fx, const QString &name);
     static QString cityNames(BrowseFixture &fx);
     static QString readText(const QString &fileName);
+    static int pixelsOf(TFrameM *frame, int row, const QColor &colour);
 };
 
 void TestTFrameM::cleanup()
@@ -87,6 +88,19 @@ QString TestTFrameM::readText(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+// How many pixels of a cell of the grid (its second column, inside its lines) have colour.
+int TestTFrameM::pixelsOf(TFrameM *frame, int row, const QColor &colour)
+{
+    frame->window()->show();
+    const QImage picture = frame->_g->viewport()->grab().toImage();
+    const QRect cell = frame->_g->visualRect(frame->_g->model()->index(row, 1)).adjusted(1, 1, -1, -1);
+    int count = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            count += picture.pixelColor(x, y) == colour;
+    return count;
 }
 
 void TestTFrameM::emptyListDisablesCommandsAndCountsZero()
@@ -488,6 +502,8 @@ void TestTFrameM::leavingTransferMode()
     frame->StartTransfer("3", "\r***\rГород: КЛИН\r***\r");
     QCOMPARE(frame->_g->color(), QColor(255, 0, 0));
     QCOMPARE(frame->_g->fontColor(), QColor(255, 255, 255));
+    QVERIFY(pixelsOf(frame, 1, Qt::white) > 10);
+    QCOMPARE(pixelsOf(frame, 1, Qt::black), 0);
     QCOMPARE(frame->_sb->text(3), QStringLiteral("Для выхода из данного режима, нажмите Esc."));
     QVERIFY(!frame->_UpdateID->isEnabled());
     fx.dm()->qGorod->next();
