@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int editChars = 50;
+constexpr int editChars = 60;
 constexpr int lookupChars = 30;
 constexpr int spinChars = 10;
 
@@ -43,6 +43,7 @@ TfConst::TfConst(QWidget *parent) : TFormM(parent)
     createGoodsGroup();
     for (QGroupBox *group : {GroupBox1, GroupBox2, GroupBox3})
         panel->addWidget(group);
+    alignFieldsOfGroups();
 
     DBCheckBox1 = new TDBCheckBox(QStringLiteral("Обновлять раскраску карточек при изменении товара"), _p1);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
@@ -55,6 +56,17 @@ TfConst::TfConst(QWidget *parent) : TFormM(parent)
                         wwDBSpinEdit1, wwDBSpinEdit2, DBCheckBox1, _bOK, _bCancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+// The fields of all three groups start at one line.
+void TfConst::alignFieldsOfGroups()
+{
+    int widest = 0;
+    const QList<QLabel *> labels = _p1->findChildren<QLabel *>();
+    for (const QLabel *label : labels)
+        widest = qMax(widest, label->sizeHint().width());
+    for (QLabel *label : labels)
+        label->setMinimumWidth(widest);
 }
 
 QGroupBox *TfConst::createGroup(const char *name, const QString &title)

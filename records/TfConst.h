@@ -41,6 +41,7 @@ private:
     void createAgentGroup();
     void createPersonGroup();
     void createGoodsGroup();
+    void alignFieldsOfGroups();
     TwwDBEdit *createEdit(QFormLayout *form, const char *name, const char *fieldName, const QString &caption);
     TwwDBLookupCombo *createLookup(QFormLayout *form, const char *name, const char *fieldName,
                                    const char *queryName, const QString &caption);

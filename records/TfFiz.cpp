@@ -71,6 +71,7 @@ TfFiz::TfFiz(QWidget *parent) : TFormM(parent)
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     panel->addWidget(GroupBox2);
     createAddressGroup(new QGridLayout(GroupBox2));
+    alignGroupLabels();
 
     // The buttons were made first; the user tabs through the fields first.
     QWidget *order[] = {wwDBEdit1, DR, wwDBEdit2, wwDBEdit3, Kogda, Kem, Gorod, Street,
@@ -147,6 +148,22 @@ void TfFiz::createAddressGroup(QGridLayout *grid)
     addLabel(grid, 2, 2, QStringLiteral("Квартира"), wwDBSpinEdit2);
     grid->addWidget(wwDBSpinEdit2, 2, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
+}
+
+// The fields of the passport and the address start at one line.
+void TfFiz::alignGroupLabels()
+{
+    const auto *passport = static_cast<QGridLayout *>(GroupBox1->layout());
+    const auto *address = static_cast<QGridLayout *>(GroupBox2->layout());
+    int widest = 0;
+    for (const QGridLayout *grid : {passport, address}) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (const QLayoutItem *item = grid->itemAtPosition(row, 0); item && item->widget())
+                widest = qMax(widest, item->widget()->sizeHint().width());
+        }
+    }
+    for (QGroupBox *group : {GroupBox1, GroupBox2})
+        static_cast<QGridLayout *>(group->layout())->setColumnMinimumWidth(0, widest);
 }
 
 TwwDBEdit *TfFiz::createEdit(QWidget *parent, const char *name, const char *fieldName, int chars)

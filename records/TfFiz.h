@@ -46,6 +46,7 @@ private:
     void createPersonFields(QGridLayout *grid);
     void createPassportGroup(QGridLayout *grid);
     void createAddressGroup(QGridLayout *grid);
+    void alignGroupLabels();
     TwwDBEdit *createEdit(QWidget *parent, const char *name, const char *fieldName, int chars);
     TwwDBDateTimePicker *createDatePicker(QWidget *parent, const char *name);
     TwwDBLookupCombo *createLookup(QWidget *parent, const char *name, const char *fieldName,

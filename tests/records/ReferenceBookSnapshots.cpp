@@ -1,0 +1,137 @@
+// velmar-reference-book-snapshots <picture folder>
+// Opens the reference-book windows on a small store with the start-up's input aids and
+// saves PNGs: the addresses window, the persons list, the person dialog (also with its
+// street list dropped down, as the whole screen), the constants dialog, the city dialog
+// and the list of passport authorities. Run under Xvfb; not a test.
+#include "InputAids.h"
+#include "Keyboard.h"
+#include "ModalSteps.h"
+#include "ReferenceBooksFixture.h"
+
+#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
+#include "TApplication.h"
+#include "TDMSprav.h"
+#include "TFormM.h"
+#include "TFrameM.h"
+#include "TfAdress.h"
+#include "TfConst.h"
+#include "TfFiz.h"
+#include "TfFizList.h"
+#include "TwwDBLookupCombo.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString pictureFolder;
+
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void save(QWidget *window, const QString &name)
+{
+    settle();
+    window->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(pictureFolder).filePath(name + QStringLiteral("-screen.png")));
+    std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
+}
+
+// Enough cities, streets and persons for lists worth looking at.
+void addAddresses(ReferenceBooksFixture &store)
+{
+    store.db.exec(QStringLiteral(R"(
+        INSERT INTO Gorod (id, Name) VALUES (4, 'РЫБИНСК'), (5, 'ТУТАЕВ'), (6, 'ПЕРЕСЛАВЛЬ-ЗАЛЕССКИЙ');
+        INSERT INTO Street (ID, Id_Gorod, Name) VALUES
+            (4, 1, 'ПОБЕДЫ'), (5, 1, 'СВОБОДЫ'), (6, 1, 'ТРЕФОЛЕВА'), (7, 1, 'ЧКАЛОВА'),
+            (8, 1, 'БОЛЬШАЯ ОКТЯБРЬСКАЯ'), (9, 1, 'МОСКОВСКИЙ ПРОСПЕКТ'), (10, 1, 'ЛЕНИНГРАДСКИЙ ПРОСПЕКТ'),
+            (11, 1, 'РЕСПУБЛИКАНСКАЯ'), (12, 1, 'УГЛИЧСКАЯ'), (13, 1, 'ПЕРВОМАЙСКАЯ'), (14, 1, 'ЗЕЛЁНАЯ');
+        INSERT INTO Fiz (id, Name, DR, Pasp_S, Pasp_N, Kogda, Id_Kem, ID_Gorod, ID_Street, Dom, Kv) VALUES
+            (3, 'СМИРНОВ ПЁТР АЛЕКСЕЕВИЧ', 20000, '7803', '111222', 38000, 1, 1, 5, '12', 4),
+            (4, 'КУЗНЕЦОВА ОЛЬГА ПЕТРОВНА', 22000, '7804', '333444', 39000, 1, 1, 8, '3А', 51),
+            (5, 'ВАСИЛЬЕВ ИГОРЬ НИКОЛАЕВИЧ', 24000, '7805', '555666', 40000, 1, 3, 3, '7', NULL);
+    )"));
+    for (Dataset *query : {store.module->qGorod, store.module->qFiz})
+        ReferenceBooksFixture::reopen(query);
+    store.module->qGorod->first();
+}
+
+void applyStartupAids()
+{
+    SetupLookupCombos();
+    SetRussianLayout();
+    HookScreenActiveControlChange();
+    SetDateDisplayFormat(QStringLiteral("DD.MM.YYYY"));
+    MarkRequiredLabels();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TApplication::setTitle(QStringLiteral("Велмар"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    pictureFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+
+    ReferenceBooksFixture store;
+    addAddresses(store);
+    applyStartupAids();
+    ModalSteps steps(&store.journal);
+
+    steps.whenShown(store.fAdress, [&] {
+        store.fAdress->FrameM1->_g->setFocus();
+        store.module->qGorod->last();
+        save(store.fAdress, QStringLiteral("fAdress"));
+    });
+    store.fAdress->exec();
+
+    steps.whenShown(store.fFizList, [&] {
+        store.fFizList->FrameM1->_g->setFocus();
+        save(store.fFizList, QStringLiteral("fFizList"));
+    });
+    store.fFizList->exec();
+
+    store.module->qFiz->locate(QStringLiteral("id"), 4);
+    steps.whenShown(store.fFiz, [&] {
+        Keyboard::focused();
+        save(store.fFiz, QStringLiteral("fFiz"));
+        store.fFiz->Street->setFocus(Qt::TabFocusReason);
+        Keyboard::focused();
+        store.fFiz->Street->selectAll();
+        Keyboard::type(QStringLiteral("П"));
+        save(store.fFiz, QStringLiteral("fFiz-lookup"));
+        store.fFiz->Street->closeUp();
+    });
+    store.fFiz->OpenRecord(false, true);
+
+    steps.whenShown(store.fConst, [&] {
+        Keyboard::focused();
+        save(store.fConst, QStringLiteral("fConst"));
+    });
+    store.fConst->OpenRecord(false, true);
+
+    auto *city = ApplicationComponents::find<TFormM>(QStringLiteral("fGorod"));
+    steps.whenShown(city, [&] {
+        Keyboard::focused();
+        save(city, QStringLiteral("fGorod"));
+    });
+    city->OpenRecord(true, true);
+
+    auto *authorities = ApplicationComponents::find<QDialog>(QStringLiteral("fKemList"));
+    steps.whenShown(authorities, [&] { save(authorities, QStringLiteral("fKemList")); });
+    authorities->exec();
+    return 0;
+}
