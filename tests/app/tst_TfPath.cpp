@@ -109,7 +109,8 @@ private slots:
     {
         bool okFocused = false;
         const int result = runDialog([&] {
-            okFocused = fPath_->bOk->hasFocus();
+            // The dialog's focus, whether or not the busy test machine activated it yet.
+            okFocused = fPath_->focusWidget() == fPath_->bOk;
             QTest::keyClick(fPath_.get(), Qt::Key_Return);
         });
         QVERIFY(okFocused);
