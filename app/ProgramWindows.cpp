@@ -23,6 +23,8 @@
 #include "TfGorod.h"
 #include "TfKem.h"
 #include "TfKemList.h"
+#include "TfLocate.h"
+#include "TfLocateDoc.h"
 #include "TfPath.h"
 #include "TfPredmet.h"
 #include "TfPredmetList.h"
@@ -64,14 +66,14 @@ void ProgramWindows::createAll()
     // create<TrTOCard>("rTOCard");
     // create<TrTOCardPrihod>("rTOCardPrihod");
     // create<TrTOSum>("rTOSum");
-    // create<TfLocate>("fLocate");
+    create<TfLocate>("fLocate");
     create<TfPath>("fPath");
     create<TFormProgressBar>("FormProgressBar");
     create<TfProizList>("fProizList");
     create<TfProiz>("fProiz");
     // create<TfRefInfo>("fRefInfo");
     create<TFormMRODocY>("FormMRODocY");
-    // create<TfLocateDoc>("fLocateDoc");
+    create<TfLocateDoc>("fLocateDoc");
     create<TFormM>("FormM");
     create<TFormMRO>("FormMRO");
 }
