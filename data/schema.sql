@@ -179,6 +179,7 @@ CREATE TABLE CardSum (
 
 -- Saved queries ----------------------------------------------------------------------
 
+-- The goods of a card come in the order of their names, as the goods pane shows them.
 CREATE VIEW qTovarTek AS
 SELECT t.Id AS Id,
        t.Id_Card AS Id_Card,
@@ -200,7 +201,8 @@ SELECT t.Id AS Id,
 FROM Tovar t
 JOIN TovarSum s ON s.Id_Tovar = t.Id
 LEFT JOIN Predmet p ON p.id = t.Id_Predmet
-LEFT JOIN EdIzm e ON e.id = t.ID_EdIzm;
+LEFT JOIN EdIzm e ON e.id = t.ID_EdIzm
+ORDER BY p.Name, t.Id;
 
 CREATE VIEW qCardGrid AS
 SELECT c.ID AS ID,

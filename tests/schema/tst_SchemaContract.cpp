@@ -184,6 +184,19 @@ private slots:
                  QStringList{"1|30.0"});
     }
 
+    void goodsOfACardComeInNameOrder()
+    {
+        SchemaFixture db;
+        db.addCard(1);
+        db.exec("INSERT INTO Predmet (id, Name) VALUES (2, 'БРЮКИ'), (3, 'ЯЩИК')");
+        db.addArticle(1, 1, 1, 10);
+        db.addArticle(2, 1, 1, 10);
+        db.addArticle(3, 1, 1, 10);
+        db.exec("UPDATE Tovar SET Id_Predmet = 3 WHERE Id = 1; UPDATE Tovar SET Id_Predmet = 2 WHERE Id = 3");
+        QCOMPARE(db.rows("Select Id, Name from qTovarTek Where Id_Card = 1"),
+                 (QStringList{"3|БРЮКИ", "2|ПАЛЬТО", "1|ЯЩИК"}));
+    }
+
     void factoryNeverOverwritesAStore()
     {
         SchemaFixture db;
