@@ -35,8 +35,8 @@ TfDMovement::TfDMovement(const QString &caption, const QString &queryName, QWidg
 {
     setWindowTitle(caption);
     _ds->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), queryName));
-    columns_->setContentsMargins(12, 10, 12, 4);
-    columns_->setHorizontalSpacing(12);
+    columns_->setContentsMargins(16, 14, 16, 10);
+    columns_->setHorizontalSpacing(16);
     columns_->setVerticalSpacing(3);
 
     DateZ = new TwwDBDateTimePicker(_p1);

@@ -59,7 +59,7 @@ TfTovar::TfTovar(QWidget *parent) : TFormMRO(parent)
     addField(QStringLiteral("Цена за единицу\nпри поступлении *"), wwDBSpinEdit2);
     auto *form = static_cast<QFormLayout *>(_p1->layout());
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->setContentsMargins(12, 10, 12, 4);
+    form->setContentsMargins(16, 14, 16, 10);
     // The fields come after the buttons in order of making; the user tabs fields first.
     setTabOrder(Predmet, Opis);
     setTabOrder(Opis, Art);
