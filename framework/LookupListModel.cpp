@@ -14,6 +14,8 @@ void LookupListModel::setDataSet(Dataset *dataSet)
     dataSet_ = dataSet;
     if (dataSet_) {
         connect(dataSet_, &Dataset::rowsReset, this, &LookupListModel::reset);
+        // A re-read announces its rows before it counts as open; look again once it does.
+        connect(dataSet_, &Dataset::afterOpen, this, &LookupListModel::reset);
         connect(dataSet_, &Dataset::rowInserted, this, &LookupListModel::reset);
         connect(dataSet_, &Dataset::rowRemoved, this, &LookupListModel::reset);
         connect(dataSet_, &Dataset::rowChanged, this, &LookupListModel::reset);

@@ -21,21 +21,9 @@
 
 #include <iterator>
 
-// The keyboard-layout routines are the program's input aids, kept with the start-up in
-// a library that this one cannot link (it links this one). The program always has them;
-// a test of the dialogs without the start-up has not, and the layout then stays as it is.
-[[gnu::weak]] void SetEnglishLayout();
-[[gnu::weak]] void SetRussianLayout();
-
 namespace {
 
 constexpr int lookupRows = 10;
-
-void callIfLinked(void (*routine)())
-{
-    if (routine)
-        routine();
-}
 
 QLabel *addLabel(QGridLayout *grid, int row, int column, const QString &caption, QWidget *buddy)
 {
@@ -219,21 +207,18 @@ void TfFiz::alignAddressLists()
     if (Dataset *streets = Street->lookupTable()) {
         streets->close();
         streets->open();
-        // The combo heard of the new list before the list could be read: bound again,
-        // it finds the person's street in it.
-        Street->setDataField(Street->dataField());
     }
 }
 
 void TfFiz::wwDBEdit2Enter()
 {
-    callIfLinked(SetEnglishLayout);
+    SetEnglishLayout();
 }
 
 // Russian after the series, whatever layout the user had before or chose inside it.
 void TfFiz::wwDBEdit2Exit()
 {
-    callIfLinked(SetRussianLayout);
+    SetRussianLayout();
 }
 
 // Only moves of the focus between the dialog's own controls count: another window

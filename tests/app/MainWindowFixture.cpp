@@ -51,7 +51,7 @@ void MainWindowFixture::fillStore() const
     exec(QStringLiteral(R"(
         INSERT INTO Fiz (id, Name) VALUES
             (1, 'СИДОРОВ'), (2, 'АНДРЕЕВ'), (3, 'БОРИСОВА'), (4, 'ВОЛКОВ'), (5, 'ГРОМОВ');
-        INSERT INTO Predmet (id, Name) VALUES (1, 'ВАЗА'), (2, 'ШУБА'), (3, 'ЧАСЫ');
+        INSERT INTO Predmet (id, Name) VALUES (1, 'ЯЩИК'), (2, 'ШУБА'), (3, 'ЧАСЫ');
         INSERT INTO Card (ID, id_Fiz, DateZ, DateV) VALUES
             (1, 1, 45000, NULL), (2, 2, 45010, 45100), (3, 3, 45020, NULL),
             (4, 4, 45030, NULL), (5, 5, 45040, NULL);
