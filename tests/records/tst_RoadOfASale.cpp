@@ -1,0 +1,125 @@
+#include "MainWindowFixture.h"
+#include "ModalSteps.h"
+#include "TestMain.h"
+
+#include "DataGrid.h"
+#include "DataSource.h"
+#include "Dataset.h"
+#include "Field.h"
+#include "StockColours.h"
+#include "TDmSqlAdd.h"
+#include "TForm1.h"
+#include "TFrameM.h"
+#include "TfDProdano.h"
+#include "TwwDBDateTimePicker.h"
+#include "TwwDBEdit.h"
+#include "TwwDBSpinEdit.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTabWidget>
+
+#include <memory>
+
+// A sale from the user's first key to the recoloured card, through the main window:
+// the card chosen in the card list, the goods and the sales tab brought forward by
+// their keys, the sale dialog opened by Ctrl+Ins and saved by Shift+Enter.
+class tst_RoadOfASale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saleOfTheLastFur_data();
+    void saleOfTheLastFur();
+
+private:
+    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<ModalSteps> steps;
+    QStringList journal;
+    TfDProdano *fDProdano = nullptr;
+};
+
+void tst_RoadOfASale::init()
+{
+    f = std::make_unique<MainWindowFixture>();
+    f->create<TDmSqlAdd>("DmSqlAdd");
+    fDProdano = f->create<TfDProdano>("fDProdano");
+    journal.clear();
+    steps = std::make_unique<ModalSteps>(&journal);
+}
+
+void tst_RoadOfASale::cleanup()
+{
+    steps.reset();
+    f.reset();
+}
+
+void tst_RoadOfASale::saleOfTheLastFur_data()
+{
+    QTest::addColumn<QString>("quantity"); // typed over the proposed one; empty: as proposed
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<int>("kolTek");
+    QTest::addColumn<QColor>("colour");    // of the article and its card afterwards
+
+    QTest::newRow("as proposed: sold out, grey") << QString() << QStringList() << 0 << StockColours::clGray;
+    QTest::newRow("one more than in store, Yes: oversold, red")
+        << "2" << QStringList{QStringLiteral("Неправильно введено количество!\nСохранить?")} << -1
+        << StockColours::clRed;
+}
+
+// Card 5 of the store has one article, ШУБА ЛИСЬЯ: one piece at 7000, no movements.
+void tst_RoadOfASale::saleOfTheLastFur()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QStringList, told);
+    QFETCH(int, kolTek);
+    QFETCH(QColor, colour);
+    TForm1 *form1 = f->form1();
+    QCOMPARE(form1->cardRowColor(4), QColor());
+    steps->answerNextBox(QMessageBox::Yes);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    for (int card = 1; card < 5; ++card)
+        QTest::keyClick(form1->FrameM1->_g, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), form1->FrameM3->_g);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ControlModifier);
+    QCOMPARE(form1->pcDvizhenie->currentWidget(), form1->tsProdano);
+    QCOMPARE(QApplication::focusWidget(), form1->FrameM4->_g);
+
+    QString proposed;
+    steps->whenShown(fDProdano, [&] {
+        proposed = QStringList{fDProdano->DateZ->selectedText(), fDProdano->Kol->text(), fDProdano->Cena->text()}.join(
+            QLatin1Char('|'));
+        if (!quantity.isEmpty()) {
+            fDProdano->Kol->setFocus(Qt::TabFocusReason);
+            fDProdano->Kol->selectAll();
+            QTest::keyClicks(fDProdano->Kol, quantity);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    });
+    QTest::keyClick(form1->FrameM4->_g, Qt::Key_Insert, Qt::ControlModifier);
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    QCOMPARE(proposed, today + QStringLiteral("|1|") + QLocale().toCurrencyString(7000.0));
+    QCOMPARE(journal, told);
+    const Dataset *sales = f->query("qDProdano");
+    QCOMPARE(sales->recordCount(), 1);
+    QCOMPARE(form1->FrameM4->_g->model()->rowCount(), 1);
+    QCOMPARE(sales->fieldByName(QStringLiteral("ID"))->asInteger(), 5);
+    QCOMPARE(sales->fieldByName(QStringLiteral("ID_Tovar"))->asInteger(), 6);
+    QCOMPARE(sales->fieldByName(QStringLiteral("DateZ"))->asDate(), QDate::currentDate());
+    QCOMPARE(sales->fieldByName(QStringLiteral("Kol"))->asInteger(), 1 - kolTek);
+    QCOMPARE(sales->fieldByName(QStringLiteral("pKolCena"))->asFloat(), (1 - kolTek) * 7000.0);
+    QCOMPARE(f->currentId(f->cards()), 5);
+    QCOMPARE(f->currentId(f->goods()), 6);
+    QCOMPARE(f->goods()->fieldByName(QStringLiteral("KolTek"))->asInteger(), kolTek);
+    QCOMPARE(form1->goodsRowColor(f->goods()->currentRow()), colour);
+    QCOMPARE(form1->cardRowColor(f->cards()->currentRow()), colour);
+}
+
+VELMAR_TEST_MAIN(tst_RoadOfASale)
+#include "tst_RoadOfASale.moc"
