@@ -1,0 +1,355 @@
+#include "TfFilterCard.h"
+
+#include "ApplicationComponents.h"
+#include "ComponentOwnership.h"
+#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
+#include "SharedModules.h"
+#include "TApplication.h"
+#include "TFrameM.h"
+#include "TRxSwitch.h"
+#include "TwwDBDateTimePicker.h"
+#include "TwwDBEdit.h"
+#include "TwwDBLookupCombo.h"
+#include "TwwDBSpinEdit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int statusFilterPanel = 2;
+const QColor clRed(255, 0, 0);
+const QColor clGray(128, 128, 128);
+
+Dataset *sharedQuery(const QString &name)
+{
+    return SharedModules::dataset(QStringLiteral("DMSprav"), name);
+}
+
+int charsWide(const QWidget *control, int chars)
+{
+    return control->fontMetrics().averageCharWidth() * chars;
+}
+
+QLabel *addLabel(QGridLayout *grid, int row, const QString &caption, QWidget *buddy)
+{
+    auto *label = new QLabel(caption, buddy->parentWidget());
+    label->setBuddy(buddy);
+    grid->addWidget(label, row, 0);
+    return label;
+}
+
+QLabel *dash(QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("-"), parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void setBold(QWidget *widget, int pointSizeDelta = 0)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    if (pointSizeDelta != 0)
+        font.setPointSize(font.pointSize() + pointSizeDelta);
+    widget->setFont(font);
+}
+
+// The card pane's status bar of the main window, when there is one.
+StatusPanelBar *cardPaneStatus()
+{
+    QObject *mainWindow = ApplicationComponents::find(QStringLiteral("Form1"));
+    auto *cards = mainWindow ? mainWindow->findChild<TFrameM *>(QStringLiteral("FrameM1")) : nullptr;
+    return cards && cards->_sb->panelCount() > statusFilterPanel ? cards->_sb : nullptr;
+}
+
+} // namespace
+
+TfFilterCard::TfFilterCard(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Фильтр [Учетные карточки]"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    createCardGroup();
+    createGoodsGroup();
+    layout->addWidget(gbCard);
+    layout->addWidget(gbTovar);
+    layout->addWidget(createFoot());
+
+    connectCriteria();
+    FormCreate();
+}
+
+void TfFilterCard::createCardGroup()
+{
+    gbCard = new QGroupBox(QStringLiteral("Учетная карточка"), this);
+    gbCard->setObjectName(QStringLiteral("gbCard"));
+    auto *grid = new QGridLayout(gbCard);
+    grid->setColumnStretch(4, 1);
+
+    ID1 = createSpinEdit(gbCard, "ID1", 0, 12);
+    Id2 = createSpinEdit(gbCard, "Id2", 0, 12);
+    addLabel(grid, 0, QStringLiteral("Номер"), ID1);
+    grid->addWidget(ID1, 0, 1);
+    grid->addWidget(dash(gbCard), 0, 2);
+    grid->addWidget(Id2, 0, 3);
+
+    DateZ1 = createDatePicker(gbCard, "DateZ1");
+    DateZ2 = createDatePicker(gbCard, "DateZ2");
+    addLabel(grid, 1, QStringLiteral("Дата"), DateZ1);
+    grid->addWidget(DateZ1, 1, 1);
+    grid->addWidget(dash(gbCard), 1, 2);
+    grid->addWidget(DateZ2, 1, 3);
+
+    Fiz = createLookup(gbCard, "Fiz", "qFiz", 10);
+    Fiz->addColumn(QStringLiteral("Name"), 40, QStringLiteral("Фамилия Имя Отчество"));
+    Fiz->addColumn(QStringLiteral("DR"), 10, QStringLiteral("Дата~рождения"));
+    Fiz->addColumn(QStringLiteral("lGorod"), 15, QStringLiteral("Город"));
+    Fiz->addColumn(QStringLiteral("lStreet"), 15, QStringLiteral("Улица"));
+    Fiz->addColumn(QStringLiteral("Dom"), 5, QStringLiteral("Дом"));
+    Fiz->addColumn(QStringLiteral("Kv"), 8, QStringLiteral("Квартира"));
+    Fiz->setShowTitles(true);
+    Fiz->setShowLines(true);
+    addLabel(grid, 2, QStringLiteral("Комитент"), Fiz);
+    grid->addWidget(Fiz, 2, 1, 1, 4);
+
+    cbIsDateV = createCheckBox(gbCard, "cbIsDateV", QStringLiteral("Дата закрытия"));
+    IsDateV = createCheckBox(gbCard, "IsDateV", QStringLiteral("Закрыто (З)"));
+    grid->addWidget(cbIsDateV, 3, 1);
+    grid->addWidget(IsDateV, 3, 3, 1, 2);
+}
+
+void TfFilterCard::createGoodsGroup()
+{
+    gbTovar = new QGroupBox(QStringLiteral("Содержит товар"), this);
+    gbTovar->setObjectName(QStringLiteral("gbTovar"));
+    auto *grid = new QGridLayout(gbTovar);
+    grid->setColumnStretch(2, 1);
+
+    Predmet = createLookup(gbTovar, "Predmet", "qPredmet", 20);
+    Predmet->addColumn(QStringLiteral("Name"), 40);
+    addLabel(grid, 0, QStringLiteral("Номенклатура товара"), Predmet);
+    grid->addWidget(Predmet, 0, 1, 1, 2);
+
+    Opis = new TwwDBEdit(gbTovar);
+    Opis->setObjectName(QStringLiteral("Opis"));
+    addLabel(grid, 1, QStringLiteral("Описание"), Opis);
+    grid->addWidget(Opis, 1, 1, 1, 2);
+    auto *note = new QLabel(QStringLiteral("(в качестве подстроки, без учета регистра букв)"), gbTovar);
+    note->setEnabled(false);
+    grid->addWidget(note, 2, 1, 1, 2);
+
+    Art = new TwwDBEdit(gbTovar);
+    Art->setObjectName(QStringLiteral("Art"));
+    Art->setUpperCase(true);
+    Art->setFixedWidth(charsWide(Art, 20));
+    addLabel(grid, 3, QStringLiteral("Артикул"), Art);
+    grid->addWidget(Art, 3, 1);
+
+    CenaTek = createSpinEdit(gbTovar, "CenaTek", 2, 14);
+    addLabel(grid, 4, QStringLiteral("Текущая цена за единицу"), CenaTek);
+    grid->addWidget(CenaTek, 4, 1);
+
+    cbKolTek = createCheckBox(gbTovar, "cbKolTek", QStringLiteral("Текущее количество >0"));
+    cbMax = createCheckBox(gbTovar, "cbMax", QStringLiteral("Весь товар реализован"));
+    grid->addWidget(cbKolTek, 5, 1, 1, 2);
+    grid->addWidget(cbMax, 6, 1, 1, 2);
+}
+
+QWidget *TfFilterCard::createFoot()
+{
+    auto *foot = new QWidget(this);
+    auto *row = new QHBoxLayout(foot);
+    row->setContentsMargins(4, 4, 4, 0);
+
+    cbFilter = new TRxSwitch(QStringLiteral("Фильтр"), foot);
+    cbFilter->setObjectName(QStringLiteral("cbFilter"));
+    setBold(cbFilter);
+    row->addWidget(cbFilter);
+
+    lFilter = new QLabel(foot);
+    lFilter->setObjectName(QStringLiteral("lFilter"));
+    setBold(lFilter, 6);
+    lFilter->setMinimumWidth(lFilter->fontMetrics().horizontalAdvance(QStringLiteral("ВЫКЛ")) + 8);
+    row->addSpacing(12);
+    row->addWidget(lFilter);
+    row->addStretch(1);
+    showStateLabel(false);
+
+    bClear = new QPushButton(QStringLiteral("Очистить все"), foot);
+    bClear->setObjectName(QStringLiteral("bClear"));
+    bClear->setAutoDefault(false);
+    row->addWidget(bClear);
+    connect(bClear, &QPushButton::clicked, this, &TfFilterCard::bClearClick);
+    return foot;
+}
+
+TwwDBSpinEdit *TfFilterCard::createSpinEdit(QWidget *parent, const char *name, int decimals, int chars)
+{
+    auto *edit = new TwwDBSpinEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setDecimals(decimals);
+    edit->setIncrement(1);
+    edit->setFixedWidth(charsWide(edit, chars));
+    return edit;
+}
+
+TwwDBDateTimePicker *TfFilterCard::createDatePicker(QWidget *parent, const char *name)
+{
+    auto *picker = new TwwDBDateTimePicker(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setFixedWidth(charsWide(picker, 14));
+    return picker;
+}
+
+TwwDBLookupCombo *TfFilterCard::createLookup(QWidget *parent, const char *name, const char *queryName, int rows)
+{
+    auto *combo = new TwwDBLookupCombo(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setLookupTable(sharedQuery(QLatin1String(queryName)));
+    combo->setLookupField(QStringLiteral("id"));
+    combo->setDropDownCount(rows);
+    combo->setUpperCase(true);
+    combo->setMinimumWidth(charsWide(combo, 40));
+    return combo;
+}
+
+QCheckBox *TfFilterCard::createCheckBox(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+// Changes of text, ticks and the switch's two events, by the user or the program.
+void TfFilterCard::connectCriteria()
+{
+    for (TwwDBSpinEdit *edit : {ID1, Id2, CenaTek})
+        connect(edit, &TwwDBSpinEdit::changed, this, &TfFilterCard::cbFilterOn);
+    for (TwwDBDateTimePicker *picker : {DateZ1, DateZ2})
+        connect(picker, &TwwDBDateTimePicker::changed, this, &TfFilterCard::cbFilterOn);
+    for (TwwDBLookupCombo *combo : {Fiz, Predmet})
+        connect(combo, &TwwDBLookupCombo::changed, this, &TfFilterCard::cbFilterOn);
+    for (TwwDBEdit *edit : {Opis, Art})
+        connect(edit, &TwwDBEdit::changed, this, &TfFilterCard::cbFilterOn);
+    for (QCheckBox *box : {cbIsDateV, IsDateV, cbKolTek, cbMax})
+        connect(box, &QCheckBox::toggled, this, &TfFilterCard::cbFilterOn);
+    connect(cbFilter, &TRxSwitch::switchedOn, this, &TfFilterCard::cbFilterOn);
+    connect(cbFilter, &TRxSwitch::switchedOff, this, &TfFilterCard::cbFilterOn);
+}
+
+void TfFilterCard::FormCreate()
+{
+    bClearClick();
+}
+
+CardFilter::Criteria TfFilterCard::criteria() const
+{
+    CardFilter::Criteria criteria;
+    criteria.numberFrom = ID1->value();
+    criteria.numberTo = Id2->value();
+    criteria.dateFrom = DateZ1->date();
+    criteria.dateTo = DateZ2->date();
+    criteria.personGiven = !Fiz->text().isEmpty();
+    criteria.person = Fiz->keyValue();
+    criteria.allSold = cbMax->isChecked();
+    criteria.byClosing = cbIsDateV->isChecked();
+    criteria.closed = IsDateV->isChecked();
+    criteria.itemGiven = !Predmet->text().isEmpty();
+    criteria.item = Predmet->keyValue();
+    criteria.description = Opis->text();
+    criteria.article = Art->text();
+    criteria.price = CenaTek->value();
+    criteria.inStock = cbKolTek->isChecked();
+    return criteria;
+}
+
+// A statement the database refuses goes to the program-wide report; the state shown
+// still follows the switch.
+void TfFilterCard::cbFilterOn()
+{
+    try {
+        ApplyCardFilter();
+    } catch (...) {
+        showFilterState();
+        TApplication::handleException(std::current_exception());
+        return;
+    }
+    showFilterState();
+}
+
+void TfFilterCard::ApplyCardFilter()
+{
+    const QString selection = cbFilter->isOn() ? CardFilter::selection(criteria()) : QString();
+    if (selection == AppliedFilter)
+        return;
+    AppliedFilter = selection;
+
+    Dataset *cards = sharedQuery(QStringLiteral("qCardGrid"));
+    if (!cards)
+        return;
+    cards->close();
+    cards->setSql(CardFilter::statement(cards->sql(), selection));
+    cards->open();
+}
+
+void TfFilterCard::showFilterState()
+{
+    const bool on = cbFilter->isOn();
+    if (StatusPanelBar *status = cardPaneStatus())
+        status->setText(statusFilterPanel, on ? QStringLiteral("Фильтр: ВКЛ") : QStringLiteral("Фильтр: ВЫКЛ"));
+    showStateLabel(on);
+}
+
+void TfFilterCard::showStateLabel(bool on)
+{
+    lFilter->setText(on ? QStringLiteral("ВКЛ") : QStringLiteral("ВЫКЛ"));
+    QPalette palette = lFilter->palette();
+    palette.setColor(QPalette::WindowText, on ? clRed : clGray);
+    lFilter->setPalette(palette);
+}
+
+// Turning the switch off removes the selection; each emptied control then finds the
+// same empty selection and leaves the list alone.
+void TfFilterCard::bClearClick()
+{
+    cbFilter->setOn(false);
+    for (QWidget *control : ComponentOwnership::ownedBy(this))
+        clearControl(control);
+}
+
+void TfFilterCard::clearControl(QWidget *control)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(control))
+        box->setChecked(false);
+    else if (auto *combo = qobject_cast<TwwDBLookupCombo *>(control))
+        combo->setKeyValue(QVariant());
+    else if (auto *spin = qobject_cast<TwwDBSpinEdit *>(control))
+        spin->setValue(QVariant());
+    else if (auto *picker = qobject_cast<TwwDBDateTimePicker *>(control))
+        picker->setDate(QDate());
+    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->clear();
+}
+
+void TfFilterCard::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+// The window is only hidden: its criteria wait for the next showing.
+void TfFilterCard::FormClose()
+{
+    cbFilter->setOn(false);
+}
