@@ -12,12 +12,14 @@
 #include "TfAdress.h"
 #include "TfAktUcenka.h"
 #include "TfAktUcenkaList.h"
+#include "TfCard.h"
 #include "TfConst.h"
 #include "TfDProdano.h"
 #include "TfDUcenka.h"
 #include "TfDVozvrat.h"
 #include "TfEdIzm.h"
 #include "TfEdIzmList.h"
+#include "TfFilterCard.h"
 #include "TfFiz.h"
 #include "TfFizList.h"
 #include "TfGorod.h"
@@ -46,7 +48,7 @@ void ProgramWindows::createAll()
     create<TfGorod>("fGorod");
     create<TfStreet>("fStreet");
     create<TfConst>("fConst");
-    // create<TfCard>("fCard");
+    create<TfCard>("fCard");
     create<TfAdress>("fAdress");
     create<TfPredmetList>("fPredmetList");
     create<TfPredmet>("fPredmet");
@@ -60,7 +62,7 @@ void ProgramWindows::createAll()
     create<TFormAbout>("FormAbout");
     create<TfAktUcenkaList>("fAktUcenkaList");
     create<TfAktUcenka>("fAktUcenka");
-    // create<TfFilterCard>("fFilterCard");
+    create<TfFilterCard>("fFilterCard");
     create<TfKemList>("fKemList");
     create<TfKem>("fKem");
     // create<TrTOCard>("rTOCard");
