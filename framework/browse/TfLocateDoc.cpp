@@ -4,10 +4,9 @@
 #include "Dataset.h"
 #include "Field.h"
 #include "SharedModules.h"
-#include "UpperCaseValidator.h"
+#include "YearLookupCombo.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -19,12 +18,14 @@ TfLocateDoc::TfLocateDoc(QWidget *parent) : TfLocate(parent)
     dsG->setObjectName(QStringLiteral("dsG"));
     dsG->setDataSet(qG);
 
-    cbG = new QComboBox(this);
+    cbG = new YearLookupCombo(this);
     cbG->setObjectName(QStringLiteral("cbG"));
-    cbG->setEditable(true);
-    cbG->setInsertPolicy(QComboBox::NoInsert);
-    cbG->lineEdit()->setValidator(new UpperCaseValidator(cbG));
-    cbG->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    cbG->setLookupTable(qG);
+    cbG->setLookupField(QStringLiteral("G"));
+    cbG->addColumn(QStringLiteral("G"), 10, QStringLiteral("G"));
+    cbG->setUpperCase(true);
+    cbG->setAutoDropDown(true);
+    cbG->setShowMatchText(true);
     cbG->setFixedWidth(80);
 
     // The column list narrows to make room for the year on the first row.
@@ -34,7 +35,7 @@ TfLocateDoc::TfLocateDoc(QWidget *parent) : TfLocate(parent)
     setTabOrder(cbField, cbG);
     setTabOrder(cbG, eValue);
     previewKeysOf(cbG);
-    connect(cbG, &QComboBox::activated, this, [this] { cbGCloseUp(); });
+    connect(cbG, &YearLookupCombo::closedUp, this, &TfLocateDoc::cbGCloseUp);
     FormCreate();
 }
 
@@ -63,22 +64,13 @@ void TfLocateDoc::FormShow()
     qG->addSql(QStringLiteral("Order By G"));
     qG->open();
     qG->last();
-    fillYears();
-    chosenYear_ = qG->isEmpty() ? QString() : qG->fieldByName(QStringLiteral("G"))->asString();
-    cbG->setEditText(chosenYear_);
-}
-
-void TfLocateDoc::fillYears()
-{
-    cbG->clear();
-    const Field *year = qG->fieldByName(QStringLiteral("G"));
-    for (int row = 0; row < qG->recordCount(); ++row)
-        cbG->addItem(year->displayTextAt(row));
+    cbG->setKeyValue(qG->isEmpty() ? QVariant() : qG->fieldByName(QStringLiteral("G"))->value());
+    chosenYear_ = cbG->text();
 }
 
 void TfLocateDoc::eValueChange()
 {
-    const QString year = cbG->currentText();
+    const QString year = cbG->text();
     if (year.isEmpty())
         return TfLocate::eValueChange();
     const Field *field = selectedField();
@@ -89,7 +81,7 @@ void TfLocateDoc::eValueChange()
 
 void TfLocateDoc::cbGCloseUp()
 {
-    if (cbG->currentText() != chosenYear_)
+    if (cbG->text() != chosenYear_)
         eValue->clear();
-    chosenYear_ = cbG->currentText();
+    chosenYear_ = cbG->text();
 }

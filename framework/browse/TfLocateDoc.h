@@ -1,8 +1,7 @@
 #pragma once
 
 #include "TfLocate.h"
-
-class QComboBox;
+#include "YearLookupCombo.h"
 
 // Quick search over documents numbered within a year: a year chooser beside the column
 // list limits the search to that year; with the year text emptied it searches all years.
@@ -14,7 +13,7 @@ class TfLocateDoc : public TfLocate
 public:
     explicit TfLocateDoc(QWidget *parent = nullptr);
 
-    QComboBox *cbG;
+    YearLookupCombo *cbG;  // over qG; its text is the year searched in
     DataSource *dsG;
     Dataset *qG;
 
@@ -27,7 +26,6 @@ protected:
 
 private:
     void attachConnection();
-    void fillYears();
 
     QString chosenYear_; // the year before the drop-down opened
 };

@@ -8,6 +8,8 @@
 #include "TfLocate.h"
 #include "TfLocateDoc.h"
 #include "TypeKeys.h"
+#include "LookupDropDown.h"
+#include "YearLookupCombo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -220,10 +222,10 @@ void TestTfLocate::searchWithinYear()
     QVERIFY(acts->locate("Id", 5));
 
     search->ShowLocate("Акты об уценке", frame->_g, QString());
-    QCOMPARE(search->cbG->currentText(), QStringLiteral("2025"));
+    QCOMPARE(search->cbG->text(), QStringLiteral("2025"));
     QCOMPARE(entries(search), QStringList{"Nom"});
     if (year != "as opened")
-        search->cbG->setEditText(year);
+        search->cbG->setText(year);
     TypeKeys::type(search->eValue, number);
 
     QCOMPARE(acts->fieldByName("Id")->asInteger(), foundId ? foundId : 5);
@@ -240,15 +242,20 @@ void TestTfLocate::choosingAnotherYearEmptiesText()
     TFrameM *frame = fx.hostFrame(fx.dm()->qAktUcenka);
     fx.dm()->qAktUcenka->open();
     search->ShowLocate("Акты об уценке", frame->_g, QString());
-    QCOMPARE(search->cbG->count(), 2);
     TypeKeys::type(search->eValue, "1");
 
-    search->cbG->setCurrentIndex(search->cbG->findText("2025"));
-    emit search->cbG->activated(search->cbG->currentIndex());
-    QCOMPARE(search->eValue->text(), QStringLiteral("1")); // the same year: kept
+    // The open list takes the keys, as a pop-up does.
+    TypeKeys::press(search->cbG, Qt::Key_F4); // the same year chosen again: the text stays
+    QVERIFY(search->cbG->isDroppedDown());
+    TypeKeys::press(search->cbG->dropDownList(), Qt::Key_Return);
+    QVERIFY(!search->cbG->isDroppedDown());
+    QCOMPARE(search->cbG->text(), QStringLiteral("2025"));
+    QCOMPARE(search->eValue->text(), QStringLiteral("1"));
 
-    search->cbG->setCurrentIndex(search->cbG->findText("2024"));
-    emit search->cbG->activated(search->cbG->currentIndex());
+    TypeKeys::press(search->cbG, Qt::Key_F4);
+    TypeKeys::press(search->cbG->dropDownList(), Qt::Key_Up);
+    TypeKeys::press(search->cbG->dropDownList(), Qt::Key_Return);
+    QCOMPARE(search->cbG->text(), QStringLiteral("2024"));
     QCOMPARE(search->eValue->text(), QString());
     search->hide();
 }
@@ -263,7 +270,7 @@ void TestTfLocate::noActsLeavesYearEmpty()
     search->ShowLocate("Акты об уценке", frame->_g, QString());
     TypeKeys::type(search->eValue, "1");
 
-    QCOMPARE(search->cbG->currentText(), QString());
+    QCOMPARE(search->cbG->text(), QString());
     QCOMPARE(search->qG->sql(), (QStringList{"Select Distinct G", "from qAktUcenka", "Order By G"}));
     QCOMPARE(search->eValue->palette().color(QPalette::Base), TfLocate::notFoundColor);
     search->hide();
