@@ -30,6 +30,12 @@ int charsWide(const QWidget *control, int chars)
     return control->fontMetrics().averageCharWidth() * chars;
 }
 
+// A whole date in the widest digits, and the drop-down button beside it.
+int dateWidth(const QWidget *picker)
+{
+    return picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + picker->sizeHint().height() + 16;
+}
+
 QLabel *addLabel(QGridLayout *grid, int row, const QString &caption, QWidget *buddy)
 {
     auto *label = new QLabel(caption, buddy->parentWidget());
@@ -114,7 +120,7 @@ TwwDBDateTimePicker *TfCard::createDatePicker(const char *name, const char *fiel
     picker->setObjectName(QLatin1String(name));
     picker->setDataSource(_ds);
     picker->setDataField(QLatin1String(fieldName));
-    picker->setFixedWidth(charsWide(picker, 14));
+    picker->setFixedWidth(dateWidth(picker));
     return picker;
 }
 

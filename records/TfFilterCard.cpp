@@ -38,6 +38,12 @@ int charsWide(const QWidget *control, int chars)
     return control->fontMetrics().averageCharWidth() * chars;
 }
 
+// A whole date in the widest digits, and the drop-down button beside it.
+int dateWidth(const QWidget *picker)
+{
+    return picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + picker->sizeHint().height() + 16;
+}
+
 QLabel *addLabel(QGridLayout *grid, int row, const QString &caption, QWidget *buddy)
 {
     auto *label = new QLabel(caption, buddy->parentWidget());
@@ -99,6 +105,9 @@ void TfFilterCard::createCardGroup()
 
     ID1 = createSpinEdit(gbCard, "ID1", 0, 12);
     Id2 = createSpinEdit(gbCard, "Id2", 0, 12);
+    // As wide as the dates below them, so that the two ranges line up.
+    for (TwwDBSpinEdit *edit : {ID1, Id2})
+        edit->setFixedWidth(dateWidth(edit));
     addLabel(grid, 0, QStringLiteral("Номер"), ID1);
     grid->addWidget(ID1, 0, 1);
     grid->addWidget(dash(gbCard), 0, 2);
@@ -208,7 +217,7 @@ TwwDBDateTimePicker *TfFilterCard::createDatePicker(QWidget *parent, const char 
 {
     auto *picker = new TwwDBDateTimePicker(parent);
     picker->setObjectName(QLatin1String(name));
-    picker->setFixedWidth(charsWide(picker, 14));
+    picker->setFixedWidth(dateWidth(picker));
     return picker;
 }
 
