@@ -26,7 +26,11 @@ bool isDateColumnName(const QString &name)
 
 bool isMoneyColumnName(const QString &name)
 {
-    static const QStringList money = {"Cena", "Cena1", "Minus", "CenaPosle"};
+    // Prices, and the amounts derived from them, which the database rounds to kopecks.
+    static const QStringList money = {
+        "Cena", "Cena1", "Minus", "CenaPosle", "CenaTek", "Kol1Cena1", "SumPKolCena", "SumVKolCena",
+        "SumMinus", "pKolCena", "vKolCena", "SumTek", "SumUcenka", "SumUcenki", "SumDo", "SumPosle",
+        "Komissiya", "KVyplate"};
     return money.contains(name, Qt::CaseInsensitive);
 }
 

@@ -130,8 +130,9 @@ private slots:
         const QString goods = "from qTovarTek Where Id_Card=1";
         QTest::newRow("key") << goods << "Id" << FieldType::Integer;
         QTest::newRow("text") << goods << "Name" << FieldType::String;
-        QTest::newRow("real") << goods << "Kol1Cena1" << FieldType::Float;
+        QTest::newRow("real") << goods << "Procent" << FieldType::Float;
         QTest::newRow("money") << goods << "Cena1" << FieldType::Currency;
+        QTest::newRow("derived amount") << goods << "Kol1Cena1" << FieldType::Currency;
         QTest::newRow("expression") << goods << "KolTek" << FieldType::Integer;
         QTest::newRow("date") << "from qCardGrid" << "DateV" << FieldType::Date;
         QTest::newRow("empty result keeps schema type") << "from Card where ID < 0" << "DateZ" << FieldType::Date;
