@@ -4,9 +4,12 @@
 #include "DataSource.h"
 #include "StatusPanelBar.h"
 #include "TForm1.h"
+#include "TFrameM.h"
 #include "TRxSwitch.h"
 #include "TestMain.h"
 #include "TfFilterCard.h"
+#include "LookupDropDown.h"
+#include "TwwDBLookupCombo.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 
@@ -64,6 +67,7 @@ private:
             picker->setDate(QDate::fromString(value, QStringLiteral("dd.MM.yyyy")));
         else
             type(control, value);
+        QCoreApplication::processEvents(); // a lookup combo's change is applied once it settles
     }
 
     void setAll(const QStringList &steps)
@@ -141,6 +145,17 @@ private slots:
         setAll(steps);
         QCOMPARE(fixture_->cardIds(), cards);
         QVERIFY(fixture_->main.cards()->sql().contains("Where " + filter_->AppliedFilter));
+    }
+
+    // Picked with the mouse, without typing a letter.
+    void consignorChosenFromList()
+    {
+        filter_->cbFilter->click();
+        filter_->Fiz->dropDown();
+        emit filter_->Fiz->dropDownList()->chosen(1); // АНДРЕЕВ, БОРИСОВА, ...
+        QCoreApplication::processEvents();
+        QCOMPARE(filter_->Fiz->text(), QStringLiteral("БОРИСОВА"));
+        QCOMPARE(fixture_->cardIds(), QList<int>{3});
     }
 
     void switchingOnAppliesCriteriaEnteredWhileOff()
@@ -228,10 +243,10 @@ private slots:
         QCOMPARE(fixture_->cardIds(), (QList<int>{1, 3, 5}));
     }
 
-    void filterCommandRestoresMinimisedWindow()
+    void ctrlQInCardListShowsMinimisedWindowRestored()
     {
         filter_->showMinimized();
-        fixture_->main.form1()->FrameM1_nbFilterClick(nullptr);
+        QTest::keyClick(fixture_->main.form1()->FrameM1->_g, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(filter_->isVisible());
         QVERIFY(!filter_->isMinimized());
     }
