@@ -349,16 +349,19 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+// The list moves by records: Ctrl+Up and Ctrl+Down, and Home and End (with or without
+// Ctrl, as rows are chosen whole), go to the first and the last record.
 bool DataGrid::handleOwnMove(int key, Qt::KeyboardModifiers modifiers)
 {
     Dataset *ds = dataSet();
-    if (!(modifiers & Qt::ControlModifier) || !ds || !ds->isActive())
+    if (!ds || !ds->isActive())
         return false;
-    if (key == Qt::Key_Up || key == Qt::Key_Home) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (key == Qt::Key_Home || (ctrl && key == Qt::Key_Up)) {
         ds->first();
         return true;
     }
-    if (key == Qt::Key_Down || key == Qt::Key_End) {
+    if (key == Qt::Key_End || (ctrl && key == Qt::Key_Down)) {
         ds->last();
         return true;
     }

@@ -196,7 +196,7 @@ void TestDataGrid::cellsInRussianFormats()
     QCOMPARE(cell.data(DataGridModel::EditTextRole).toString(), editText);
 }
 
-enum MoveAction { LocateFar, ClickRow, DownKey, CtrlDown, CtrlUpFromLast };
+enum MoveAction { LocateFar, ClickRow, DownKey, CtrlDown, CtrlUpFromLast, EndKey, HomeFromLast };
 
 void TestDataGrid::gridAndDatasetMoveTogether_data()
 {
@@ -207,6 +207,8 @@ void TestDataGrid::gridAndDatasetMoveTogether_data()
     QTest::newRow("Down") << int(DownKey) << 1;
     QTest::newRow("Ctrl+Down: the last row") << int(CtrlDown) << 299;
     QTest::newRow("Ctrl+Up: the first row") << int(CtrlUpFromLast) << 0;
+    QTest::newRow("End: the last row") << int(EndKey) << 299;
+    QTest::newRow("Home: the first row") << int(HomeFromLast) << 0;
 }
 
 void TestDataGrid::gridAndDatasetMoveTogether()
@@ -238,6 +240,13 @@ void TestDataGrid::gridAndDatasetMoveTogether()
     case CtrlUpFromLast:
         ds->last();
         QTest::keyClick(on.grid, Qt::Key_Up, Qt::ControlModifier);
+        break;
+    case EndKey:
+        QTest::keyClick(on.grid, Qt::Key_End);
+        break;
+    case HomeFromLast:
+        ds->last();
+        QTest::keyClick(on.grid, Qt::Key_Home);
         break;
     }
 
