@@ -32,6 +32,7 @@
 #include "TfPredmetList.h"
 #include "TfProiz.h"
 #include "TfProizList.h"
+#include "TfRefInfo.h"
 #include "TfStreet.h"
 #include "TfTovar.h"
 
@@ -73,7 +74,7 @@ void ProgramWindows::createAll()
     create<TFormProgressBar>("FormProgressBar");
     create<TfProizList>("fProizList");
     create<TfProiz>("fProiz");
-    // create<TfRefInfo>("fRefInfo");
+    create<TfRefInfo>("fRefInfo");
     create<TFormMRODocY>("FormMRODocY");
     create<TfLocateDoc>("fLocateDoc");
     create<TFormM>("FormM");

@@ -9,11 +9,13 @@
 #include "Parameter.h"
 #include "ProgramValues.h"
 #include "RecordDialogLink.h"
+#include "ReferenceTransfer.h"
 #include "SharedModules.h"
 #include "SqlError.h"
 #include "StatusPanelBar.h"
 #include "TApplication.h"
 #include "TfLocate.h"
+#include "TfRefInfo.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -24,6 +26,7 @@ namespace {
 const QColor transferColor(255, 0, 0);
 const QColor transferTextColor(255, 255, 255);
 const QColor focusCaptionColor(0, 0, 255);
+const QString transferCaption = QStringLiteral("Подтверждение переноса ссылок");
 
 QColor systemColor(QPalette::ColorRole role)
 {
@@ -286,11 +289,37 @@ void TFrameM::_nbLockClick(QObject *)
     }
 }
 
-void TFrameM::_IDClick(QObject *) {}
+void TFrameM::_IDClick(QObject *)
+{
+    if (!isUsable(_ID))
+        return;
+    if (!ask(transferCaption, QStringLiteral("Вы действительно хотите перенести ссылки с записи?") + RecordText()))
+        return;
+    StartTransfer(currentId(), RecordText());
+    showMessage(QStringLiteral("Теперь необходимо указать запись,\rна которую следует перенести ссылки."));
+}
 
-void TFrameM::_UpdateIDClick(QObject *) {}
+// Whatever the answer and the outcome, the mode ends here.
+void TFrameM::_UpdateIDClick(QObject *)
+{
+    if (isUsable(_UpdateID)
+        && ask(transferCaption, QStringLiteral("Вы действительно хотите перенести ссылки?\rC") + SourceText
+                                    + QStringLiteral("\rна") + RecordText()))
+        ReferenceTransfer::TransferReferences(TableName, SourceId, currentId());
+    CancelTransfer();
+}
 
-void TFrameM::_InfoClick(QObject *) {}
+void TFrameM::_InfoClick(QObject *)
+{
+    if (!isUsable(_Info))
+        return;
+    auto *info = qobject_cast<TfRefInfo *>(RecordDialogLink::findForm(QStringLiteral("fRefInfo")));
+    if (!info)
+        return void(reportMissing(QStringLiteral("fRefInfo")));
+    ReferenceTransfer::FilterReferences(TableName);
+    info->MasterId = currentId();
+    info->exec();
+}
 
 // Keys -----------------------------------------------------------------------------------
 
