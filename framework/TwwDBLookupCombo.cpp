@@ -102,8 +102,13 @@ void TwwDBLookupCombo::setUpperCase(bool upperCase)
 
 QVariant TwwDBLookupCombo::keyValue() const
 {
-    if (!link_->isModified())
-        return key_;
+    // The text may already show a new choice while the edit is not yet marked: whoever
+    // listens to the text change asks before the combo has settled.
+    if (!link_->isModified()) {
+        const int keyRow = rowOfKey(key_);
+        if ((keyRow >= 0 ? textAt(keyRow) : QString()) == text())
+            return key_;
+    }
     const int row = rowOfShownText();
     return row >= 0 ? keyAt(row) : QVariant();
 }
@@ -213,9 +218,9 @@ void TwwDBLookupCombo::completeMatch(const QString &typed)
 void TwwDBLookupCombo::highlight(int row)
 {
     pickedRow_ = row;
+    link_->setModified(true);
     setText(textAt(row));
     typed_ = text();
-    link_->setModified(true);
     selectAll();
 }
 

@@ -247,10 +247,8 @@ void TfFilterCard::connectCriteria()
         connect(edit, &TwwDBSpinEdit::changed, this, &TfFilterCard::cbFilterOn);
     for (TwwDBDateTimePicker *picker : {DateZ1, DateZ2})
         connect(picker, &TwwDBDateTimePicker::changed, this, &TfFilterCard::cbFilterOn);
-    // A combo tells of its new text before it knows which row the text names (a row
-    // picked from its list, say): its key is read once it has settled.
     for (TwwDBLookupCombo *combo : {Fiz, Predmet})
-        connect(combo, &TwwDBLookupCombo::changed, this, &TfFilterCard::cbFilterOn, Qt::QueuedConnection);
+        connect(combo, &TwwDBLookupCombo::changed, this, &TfFilterCard::cbFilterOn);
     for (TwwDBEdit *edit : {Opis, Art})
         connect(edit, &TwwDBEdit::changed, this, &TfFilterCard::cbFilterOn);
     for (QCheckBox *box : {cbIsDateV, IsDateV, cbKolTek, cbMax})
