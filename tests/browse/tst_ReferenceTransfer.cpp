@@ -4,9 +4,11 @@
 #include "CaptionGroupBox.h"
 #include "DataGrid.h"
 #include "DataSource.h"
+#include "GridLayoutFile.h"
 #include "Dataset.h"
 #include "Field.h"
 #include "ModalReply.h"
+#include "SchemaNames.h"
 #include "StatusPanelBar.h"
 #include "TDMSprav.h"
 #include "TFrameM.h"
@@ -45,6 +47,7 @@ private slots:
     void keysLeaveTheMode();
     void dependentDataStepsThroughTheTables();
     void masterWithOneTableHasNoSteps();
+    void suppliedLayoutsNameColumnsOfTheirListings();
 
 private:
     // Cities 1 МОСКВА, 2 ТВЕРЬ, 3 КЛИН; МОСКВА has a person, two streets and the constants.
@@ -296,6 +299,31 @@ void TestReferenceTransfer::masterWithOneTableHasNoSteps()
     QCOMPARE(seen[0].position, QStringLiteral("Зависимые таблицы: 1 из 1"));
     QCOMPARE(seen[0].rowCount, QStringLiteral("Кол-во записей: 1"));
     QVERIFY(!seen[0].nextEnabled && !seen[0].priorEnabled);
+}
+
+// Every row of References has its layout file among the program's files, and the file
+// shows only columns that its listing yields.
+void TestReferenceTransfer::suppliedLayoutsNameColumnsOfTheirListings()
+{
+    BrowseFixture fx;
+    const QString folder = QFINDTESTDATA("../../dist/refIni");
+    QVERIFY(!folder.isEmpty());
+    Dataset *refs = fx.dm()->qReferences;
+    refs->open();
+    for (refs->first(); !refs->eof(); refs->next()) {
+        const QString detail = refs->fieldByName("Detail")->asString();
+        const QString idMaster = refs->fieldByName("Id_Master")->asString();
+        const QString detailSql = refs->fieldByName("DetailSQL")->asString();
+        const QString source = detailSql.isEmpty() ? detail : detailSql;
+        const QString fileName = folder + "/" + detail + "_" + idMaster + ".ini";
+        const GridLayoutFile::Loaded loaded = GridLayoutFile::load(fileName, "fRefInfog1");
+        QVERIFY2(loaded.found && loaded.error.isEmpty(), qPrintable(fileName));
+        for (const GridColumn &column : loaded.columns) {
+            QVERIFY2(SchemaNames::hasColumn(fx.dm()->ADOConnection1, source, column.fieldName),
+                     qPrintable(source + "." + column.fieldName));
+            QVERIFY(!column.title.isEmpty());
+        }
+    }
 }
 
 BROWSE_TEST_MAIN(TestReferenceTransfer)
