@@ -3,6 +3,7 @@
 #include "ApplicationComponents.h"
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "DialogLayout.h"
 #include "SharedModules.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBLookupCombo.h"
@@ -16,6 +17,8 @@
 
 #include <iterator>
 
+using namespace DialogLayout;
+
 namespace {
 
 constexpr int personRows = 10;
@@ -23,25 +26,6 @@ constexpr int personRows = 10;
 Dataset *sharedQuery(const char *name)
 {
     return SharedModules::dataset(QStringLiteral("DMSprav"), QLatin1String(name));
-}
-
-int charsWide(const QWidget *control, int chars)
-{
-    return control->fontMetrics().averageCharWidth() * chars;
-}
-
-// A whole date in the widest digits, and the drop-down button beside it.
-int dateWidth(const QWidget *picker)
-{
-    return picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + picker->sizeHint().height() + 16;
-}
-
-QLabel *addLabel(QGridLayout *grid, int row, const QString &caption, QWidget *buddy)
-{
-    auto *label = new QLabel(caption, buddy->parentWidget());
-    label->setBuddy(buddy);
-    grid->addWidget(label, row, 0);
-    return label;
 }
 
 } // namespace
@@ -63,20 +47,20 @@ TfCard::TfCard(QWidget *parent) : TFormMRO(parent)
     wwDBSpinEdit1->setDataSource(_ds);
     wwDBSpinEdit1->setDataField(QStringLiteral("ID"));
     wwDBSpinEdit1->setFixedWidth(charsWide(wwDBSpinEdit1, 14));
-    addLabel(grid, 0, QStringLiteral("№ *"), wwDBSpinEdit1);
+    addLabel(grid, 0, 0, QStringLiteral("№ *"), wwDBSpinEdit1);
     grid->addWidget(wwDBSpinEdit1, 0, 1);
 
     wwDBDateTimePicker1 = createDatePicker("wwDBDateTimePicker1", "DateZ");
-    addLabel(grid, 1, QStringLiteral("Дата *"), wwDBDateTimePicker1);
+    addLabel(grid, 1, 0, QStringLiteral("Дата *"), wwDBDateTimePicker1);
     grid->addWidget(wwDBDateTimePicker1, 1, 1);
 
     createConsignor();
-    addLabel(grid, 2, QStringLiteral("Комитент (ФИО) *"), Fiz);
+    addLabel(grid, 2, 0, QStringLiteral("Комитент (ФИО) *"), Fiz);
     grid->addWidget(Fiz, 2, 1, 1, 2);
     grid->addWidget(SpeedButton1, 2, 3);
 
     DateV = createDatePicker("DateV", "DateV");
-    addLabel(grid, 3, QStringLiteral("Дата закрытия"), DateV);
+    addLabel(grid, 3, 0, QStringLiteral("Дата закрытия"), DateV);
     grid->addWidget(DateV, 3, 1);
 
     // The buttons were made first; the user tabs through the fields first.

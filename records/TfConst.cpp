@@ -2,6 +2,7 @@
 
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "DialogLayout.h"
 #include "SharedModules.h"
 #include "TDBCheckBox.h"
 #include "TwwDBEdit.h"
@@ -16,16 +17,13 @@
 
 #include <iterator>
 
+using namespace DialogLayout;
+
 namespace {
 
 constexpr int editChars = 60;
 constexpr int lookupChars = 30;
 constexpr int spinChars = 10;
-
-int charsWide(const QWidget *control, int chars)
-{
-    return control->fontMetrics().averageCharWidth() * chars;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "ComponentOwnership.h"
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "DialogLayout.h"
 #include "SharedModules.h"
 #include "TApplication.h"
 #include "TFrameM.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace DialogLayout;
+
 namespace {
 
 constexpr int statusFilterPanel = 2;
@@ -31,25 +34,6 @@ const QColor clGray(128, 128, 128);
 Dataset *sharedQuery(const QString &name)
 {
     return SharedModules::dataset(QStringLiteral("DMSprav"), name);
-}
-
-int charsWide(const QWidget *control, int chars)
-{
-    return control->fontMetrics().averageCharWidth() * chars;
-}
-
-// A whole date in the widest digits, and the drop-down button beside it.
-int dateWidth(const QWidget *picker)
-{
-    return picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + picker->sizeHint().height() + 16;
-}
-
-QLabel *addLabel(QGridLayout *grid, int row, const QString &caption, QWidget *buddy)
-{
-    auto *label = new QLabel(caption, buddy->parentWidget());
-    label->setBuddy(buddy);
-    grid->addWidget(label, row, 0);
-    return label;
 }
 
 QLabel *dash(QWidget *parent)
@@ -108,14 +92,14 @@ void TfFilterCard::createCardGroup()
     // As wide as the dates below them, so that the two ranges line up.
     for (TwwDBSpinEdit *edit : {ID1, Id2})
         edit->setFixedWidth(dateWidth(edit));
-    addLabel(grid, 0, QStringLiteral("Номер"), ID1);
+    addLabel(grid, 0, 0, QStringLiteral("Номер"), ID1);
     grid->addWidget(ID1, 0, 1);
     grid->addWidget(dash(gbCard), 0, 2);
     grid->addWidget(Id2, 0, 3);
 
     DateZ1 = createDatePicker(gbCard, "DateZ1");
     DateZ2 = createDatePicker(gbCard, "DateZ2");
-    addLabel(grid, 1, QStringLiteral("Дата"), DateZ1);
+    addLabel(grid, 1, 0, QStringLiteral("Дата"), DateZ1);
     grid->addWidget(DateZ1, 1, 1);
     grid->addWidget(dash(gbCard), 1, 2);
     grid->addWidget(DateZ2, 1, 3);
@@ -129,7 +113,7 @@ void TfFilterCard::createCardGroup()
     Fiz->addColumn(QStringLiteral("Kv"), 8, QStringLiteral("Квартира"));
     Fiz->setShowTitles(true);
     Fiz->setShowLines(true);
-    addLabel(grid, 2, QStringLiteral("Комитент"), Fiz);
+    addLabel(grid, 2, 0, QStringLiteral("Комитент"), Fiz);
     grid->addWidget(Fiz, 2, 1, 1, 4);
 
     cbIsDateV = createCheckBox(gbCard, "cbIsDateV", QStringLiteral("Дата закрытия"));
@@ -147,12 +131,12 @@ void TfFilterCard::createGoodsGroup()
 
     Predmet = createLookup(gbTovar, "Predmet", "qPredmet", 20);
     Predmet->addColumn(QStringLiteral("Name"), 40);
-    addLabel(grid, 0, QStringLiteral("Номенклатура товара"), Predmet);
+    addLabel(grid, 0, 0, QStringLiteral("Номенклатура товара"), Predmet);
     grid->addWidget(Predmet, 0, 1, 1, 2);
 
     Opis = new TwwDBEdit(gbTovar);
     Opis->setObjectName(QStringLiteral("Opis"));
-    addLabel(grid, 1, QStringLiteral("Описание"), Opis);
+    addLabel(grid, 1, 0, QStringLiteral("Описание"), Opis);
     grid->addWidget(Opis, 1, 1, 1, 2);
     auto *note = new QLabel(QStringLiteral("(в качестве подстроки, без учета регистра букв)"), gbTovar);
     note->setEnabled(false);
@@ -162,11 +146,11 @@ void TfFilterCard::createGoodsGroup()
     Art->setObjectName(QStringLiteral("Art"));
     Art->setUpperCase(true);
     Art->setFixedWidth(charsWide(Art, 20));
-    addLabel(grid, 3, QStringLiteral("Артикул"), Art);
+    addLabel(grid, 3, 0, QStringLiteral("Артикул"), Art);
     grid->addWidget(Art, 3, 1);
 
     CenaTek = createSpinEdit(gbTovar, "CenaTek", 2, 14);
-    addLabel(grid, 4, QStringLiteral("Текущая цена за единицу"), CenaTek);
+    addLabel(grid, 4, 0, QStringLiteral("Текущая цена за единицу"), CenaTek);
     grid->addWidget(CenaTek, 4, 1);
 
     cbKolTek = createCheckBox(gbTovar, "cbKolTek", QStringLiteral("Текущее количество >0"));

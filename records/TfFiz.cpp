@@ -3,6 +3,7 @@
 #include "ApplicationComponents.h"
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "DialogLayout.h"
 #include "Field.h"
 #include "InputAids.h"
 #include "SharedModules.h"
@@ -21,22 +22,11 @@
 
 #include <iterator>
 
+using namespace DialogLayout;
+
 namespace {
 
 constexpr int lookupRows = 10;
-
-QLabel *addLabel(QGridLayout *grid, int row, int column, const QString &caption, QWidget *buddy)
-{
-    auto *label = new QLabel(caption, buddy->parentWidget());
-    label->setBuddy(buddy);
-    grid->addWidget(label, row, column);
-    return label;
-}
-
-int charsWide(const QWidget *control, int chars)
-{
-    return control->fontMetrics().averageCharWidth() * chars;
-}
 
 } // namespace
 
