@@ -143,6 +143,9 @@ QString realText(double number)
 
 QString dateText(double serial)
 {
+    // Most dates carry no time: they need no clock time, nor the time zone it reads.
+    if (serial == std::floor(serial))
+        return DateSerial::toDate(serial).toString(QStringLiteral("dd.MM.yyyy"));
     const QDateTime moment = DateSerial::toDateTime(serial);
     if (moment.time() == QTime(0, 0))
         return moment.date().toString(QStringLiteral("dd.MM.yyyy"));
@@ -216,7 +219,10 @@ QVariant Field::fromStorage(FieldType type, const QVariant &stored)
     case FieldType::Boolean:
         return booleanStorage(stored).toLongLong() != 0;
     case FieldType::Date: {
-        const QDateTime moment = DateSerial::toDateTime(dateStorage(stored).toDouble());
+        const double serial = dateStorage(stored).toDouble();
+        if (serial == std::floor(serial))
+            return DateSerial::toDate(serial);
+        const QDateTime moment = DateSerial::toDateTime(serial);
         return moment.time() == QTime(0, 0) ? QVariant(moment.date()) : QVariant(moment);
     }
     case FieldType::String:
