@@ -84,6 +84,16 @@ QString TApplication::exceptionMessage(std::exception_ptr error)
     }
 }
 
+QString TApplication::displayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (shown.endsWith(QLatin1Char('\n')))
+        shown.chop(1);
+    return shown;
+}
+
 QMessageBox::StandardButton TApplication::messageBox(const QString &text, const QString &caption,
                                                      QMessageBox::Icon icon,
                                                      QMessageBox::StandardButtons buttons)
@@ -91,7 +101,7 @@ QMessageBox::StandardButton TApplication::messageBox(const QString &text, const 
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox box(icon, caption.isEmpty() ? title() : caption, text, buttons, owner);
+    QMessageBox box(icon, caption.isEmpty() ? title() : caption, displayText(text), buttons, owner);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -42,6 +42,9 @@ public:
 
     // A modal message box over the active window, the title as caption when
     // caption is empty; returns the button pressed.
+    // The program's texts break lines with CR, LF or both; on screen each such break is
+    // one line break, and breaks at the very end are dropped.
+    static QString displayText(const QString &text);
     static QMessageBox::StandardButton messageBox(
         const QString &text, const QString &caption = QString(),
         QMessageBox::Icon icon = QMessageBox::NoIcon,

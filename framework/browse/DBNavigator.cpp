@@ -1,7 +1,7 @@
 #include "DBNavigator.h"
 
 #include "DataSource.h"
-#include "MessageText.h"
+#include "TApplication.h"
 
 #include <QEvent>
 
@@ -33,7 +33,7 @@ QToolButton *DBNavigator::makeButton(const char *name, const QString &hint, Navi
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(buttonSize, buttonSize);
     button->setIcon(NavigatorGlyphs::icon(glyph));
-    button->setToolTip(MessageText::forDisplay(hint));
+    button->setToolTip(TApplication::displayText(hint));
     button->setFocusPolicy(Qt::NoFocus);
     button->setVisible(shown);
     button->installEventFilter(this);

@@ -2,7 +2,6 @@
 
 #include "Dataset.h"
 #include "Field.h"
-#include "MessageText.h"
 #include "SchemaNames.h"
 #include "SharedModules.h"
 #include "SqlError.h"
@@ -35,12 +34,12 @@ void ReferenceTransfer::TransferReferences(const QString &tableName, const QStri
         query = SharedModules::query1();
         FilterReferences(tableName);
         runUpdates(query, sourceId, targetId);
-        TApplication::messageBox(MessageText::forDisplay(
-            QStringLiteral("Ссылки перенесены успешно!\rЖелательно обновить все данные:\rСервис/Обновить все")));
+        TApplication::messageBox(
+            QStringLiteral("Ссылки перенесены успешно!\rЖелательно обновить все данные:\rСервис/Обновить все"));
     } catch (...) {
         TApplication::messageBox(
-            MessageText::forDisplay(QStringLiteral("Что-то Вы не то делаете!\rИли Select неправильный:\r")
-                                    + (query ? query->sqlText() : QString())));
+            QStringLiteral("Что-то Вы не то делаете!\rИли Select неправильный:\r")
+            + (query ? query->sqlText() : QString()));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "DataSource.h"
 #include "Dataset.h"
 #include "Field.h"
-#include "MessageText.h"
 #include "Parameter.h"
 #include "ProgramValues.h"
 #include "RecordDialogLink.h"
@@ -154,12 +153,12 @@ void TFrameM::setBarOnLeft(bool onLeft)
 
 void TFrameM::showMessage(const QString &text)
 {
-    TApplication::messageBox(MessageText::forDisplay(text));
+    TApplication::messageBox(text);
 }
 
 bool TFrameM::ask(const QString &caption, const QString &text)
 {
-    return TApplication::messageBox(MessageText::forDisplay(text), caption, QMessageBox::Question,
+    return TApplication::messageBox(text, caption, QMessageBox::Question,
                                     QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }

@@ -8,7 +8,6 @@
 #include "DataSource.h"
 #include "Dataset.h"
 #include "Field.h"
-#include "MessageText.h"
 #include "NavigatorGlyphs.h"
 #include "ProgramValues.h"
 #include "ReferenceTransfer.h"
@@ -208,6 +207,6 @@ void TfRefInfo::readRows(const QString &rowSource, const QString &idMaster, bool
         sb1->setText(0, QStringLiteral("Кол-во записей: ") + QString::number(q1->recordCount()));
     } catch (...) {
         sb1->setText(0, QString());
-        TApplication::messageBox(MessageText::forDisplay(QStringLiteral("Select неправильный:\n") + q1->sqlText()));
+        TApplication::messageBox(QStringLiteral("Select неправильный:\n") + q1->sqlText());
     }
 }
