@@ -82,6 +82,23 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("Велмар"));
     }
 
+    void messageTextsBreakLinesOnScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR") << "Нельзя удалить запись!\r***\r" << "Нельзя удалить запись!\n***";
+        QTest::newRow("CR LF") << "Поиск...\r\nF7\r\nCtrl+F" << "Поиск...\nF7\nCtrl+F";
+        QTest::newRow("LF kept") << "а\nб" << "а\nб";
+        QTest::newRow("empty lines inside kept") << "а\r\rб\r\r" << "а\n\nб";
+    }
+
+    void messageTextsBreakLinesOnScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TApplication::displayText(text), shown);
+    }
+
     void hintStaysUpForTheHintHidePause_data()
     {
         QTest::addColumn<int>("pause");
