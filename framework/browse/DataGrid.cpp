@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 DataGrid::DataGrid(QWidget *parent)
@@ -177,15 +178,21 @@ void DataGrid::setTitleButtons(bool on)
 
 // Width in characters as the lists have always counted it: digits of the grid's font
 // plus a small margin.
+// A column of n characters holds n digits besides the cell's text margins and its line.
+int DataGrid::cellPadding() const
+{
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+}
+
 int DataGrid::pixelsForChars(int chars) const
 {
-    return chars * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4;
+    return chars * fontMetrics().horizontalAdvance(QLatin1Char('0')) + cellPadding();
 }
 
 int DataGrid::charsForPixels(int pixels) const
 {
     const int digit = qMax(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
-    return qMax(1, qRound(double(pixels - 4) / digit));
+    return qMax(1, qRound(double(pixels - cellPadding()) / digit));
 }
 
 // The header keeps its moved sections through a reset of the model; the model's column

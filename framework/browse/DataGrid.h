@@ -60,6 +60,7 @@ public:
     QColor fontColor() const;
     void setFontColor(const QColor &color);
 
+    int cellPadding() const;
     int pixelsForChars(int chars) const;
     int charsForPixels(int pixels) const;
 
