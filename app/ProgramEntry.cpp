@@ -11,9 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 ProgramEntry::ProgramEntry() : marker_(QDir::tempPath()) {}
 
@@ -31,7 +28,7 @@ int ProgramEntry::run()
     // the running processes to tell a live copy from a crashed one.
     TApplication::setTitle(QStringLiteral("Велмар"));
     QApplication::setWindowIcon(QIcon(ProgramPicture::pixmap(QSize(64, 64))));
-    installRussianUi();
+    TApplication::installRussianUi();
     if (!mayStart(marker_))
         return 0;
 
@@ -41,15 +38,6 @@ int ProgramEntry::run()
     openSettings();
     ProgramWindows::createAll();
     return showMainWindowAndRun();
-}
-
-void ProgramEntry::installRussianUi()
-{
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }
 
 bool ProgramEntry::mayStart(SingleInstanceMarker &marker)

@@ -14,9 +14,6 @@ public:
     // The process's exit code.
     int run();
 
-    // Russian texts on Qt's own buttons and dialogs, Russian number, money and
-    // date formats whatever the machine's locale.
-    static void installRussianUi();
 
     // Steps 2 and 3: false when this copy must end at once (the marker could
     // not be made, or another copy runs and the user did not answer Yes).

@@ -1,6 +1,10 @@
 #include "TApplication.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 namespace {
@@ -82,6 +86,15 @@ QString TApplication::exceptionMessage(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("Неизвестная ошибка");
     }
+}
+
+void TApplication::installRussianUi()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 QString TApplication::displayText(const QString &text)

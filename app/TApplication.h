@@ -40,11 +40,15 @@ public:
 
     static QString exceptionMessage(std::exception_ptr error);
 
-    // A modal message box over the active window, the title as caption when
-    // caption is empty; returns the button pressed.
+    // Russian (Russia) formats, and Qt's Russian texts on standard buttons ("Да", "Нет").
+    static void installRussianUi();
+
     // The program's texts break lines with CR, LF or both; on screen each such break is
     // one line break, and breaks at the very end are dropped.
     static QString displayText(const QString &text);
+
+    // A modal message box over the active window, the title as caption when
+    // caption is empty; returns the button pressed. The text is shown as displayText.
     static QMessageBox::StandardButton messageBox(
         const QString &text, const QString &caption = QString(),
         QMessageBox::Icon icon = QMessageBox::NoIcon,

@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
     pictureFolder = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(pictureFolder);
     TApplication::setTitle(QStringLiteral("Велмар"));
-    ProgramEntry::installRussianUi();
+    TApplication::installRussianUi();
 
     AppDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir settings; // the program folder's start counter stays as it is

@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
     pictureFolder = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(pictureFolder);
     TApplication::setTitle(QStringLiteral("Велмар"));
-    ProgramEntry::installRussianUi();
+    TApplication::installRussianUi();
 
     grabSplash();
     grabSecondCopyQuestion();

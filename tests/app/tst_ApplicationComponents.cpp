@@ -1,5 +1,5 @@
 #include "ApplicationComponents.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QDialog>
 #include <QTest>

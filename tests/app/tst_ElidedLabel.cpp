@@ -1,5 +1,5 @@
 #include "ElidedLabel.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QTest>
 

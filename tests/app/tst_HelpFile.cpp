@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QDir>
 #include <QFile>

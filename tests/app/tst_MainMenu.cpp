@@ -6,7 +6,7 @@
 #include "TForm1.h"
 #include "TFormM.h"
 #include "TFrameM.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QAction>
 #include <QDialog>

@@ -12,7 +12,7 @@
 #include "TForm1.h"
 #include "TFormM.h"
 #include "TFrameM.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
 #include "ShellOpen.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QDesktopServices>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "ModalAnswer.h"
 #include "ProgramEntry.h"
 #include "SingleInstanceMarker.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>

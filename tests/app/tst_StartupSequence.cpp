@@ -7,7 +7,7 @@
 #include "TDMSprav.h"
 #include "TFormRes.h"
 #include "TFormZ.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TfPath.h"
 
 #include "Connection.h"

@@ -1,5 +1,5 @@
 #include "SystemFigures.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QLocale>
 #include <QSysInfo>

@@ -1,6 +1,6 @@
 #include "ModalAnswer.h"
 #include "TApplication.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include "SqlError.h"
 

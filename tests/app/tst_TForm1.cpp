@@ -6,7 +6,7 @@
 #include "TForm1.h"
 #include "TFormAbout.h"
 #include "TFormRes.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TfPath.h"
 
 #include <QAction>

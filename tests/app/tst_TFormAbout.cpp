@@ -1,7 +1,7 @@
 #include "ApplicationComponents.h"
 #include "SystemFigures.h"
 #include "TFormAbout.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QLabel>
 #include <QTest>

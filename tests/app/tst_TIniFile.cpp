@@ -1,5 +1,5 @@
 #include "TIniFile.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "ModalAnswer.h"
 #include "ShellFixture.h"
 #include "TApplication.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TfPath.h"
 
 #include "Connection.h"

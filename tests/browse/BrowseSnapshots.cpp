@@ -5,7 +5,7 @@
 // button's hint, and the two search dialogs. Run under Xvfb; not a test.
 #include "ApplicationComponents.h"
 #include "BrowseFixture.h"
-#include "BrowseTestMain.h"
+#include "VelmarTestMain.h"
 #include "DataSource.h"
 #include "Dataset.h"
 #include "Field.h"
@@ -14,7 +14,7 @@
 #include "TFrameM.h"
 #include "TfLocate.h"
 #include "TfLocateDoc.h"
-#include "TypeKeys.h"
+#include "Keyboard.h"
 
 #include <QDir>
 #include <QTest>
@@ -203,7 +203,7 @@ int main(int argc, char *argv[])
     cards->_nbLocate->click();
     if (!QTest::qWaitForWindowActive(search))
         std::printf("the search did not become active\n");
-    TypeKeys::type(search->eValue, "4");
+    Keyboard::type(search->eValue, "4");
     save(search, "search-cards");
     search->hide();
 
@@ -221,7 +221,7 @@ int main(int argc, char *argv[])
     actsFrame->_nbLocate->click();
     if (!QTest::qWaitForWindowActive(searchDoc))
         std::printf("the search did not become active\n");
-    TypeKeys::type(searchDoc->eValue, "1");
+    Keyboard::type(searchDoc->eValue, "1");
     save(searchDoc, "search-acts");
     searchDoc->hide();
     return 0;

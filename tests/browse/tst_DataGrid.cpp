@@ -1,5 +1,5 @@
 #include "BrowseFixture.h"
-#include "BrowseTestMain.h"
+#include "VelmarTestMain.h"
 #include "DBNavigator.h"
 #include "DataGrid.h"
 #include "DataGridModel.h"
@@ -9,7 +9,7 @@
 #include "SqlError.h"
 #include "TDMSprav.h"
 #include "TFrameM.h"
-#include "TypeKeys.h"
+#include "Keyboard.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -385,7 +385,7 @@ void TestDataGrid::keysReachTheHostFirst()
     QVERIFY(QTest::qWaitForWindowActive(&on.window));
     on.grid->setFocus();
 
-    TypeKeys::press(on.grid, key, Qt::KeyboardModifiers(modifiers), text);
+    Keyboard::press(on.grid, key, Qt::KeyboardModifiers(modifiers), text);
 
     if (seenKey)
         QVERIFY(seen.contains(seenKey));
@@ -566,5 +566,5 @@ void TestDataGrid::layoutSaveReplacesOnlyItsSection()
     QVERIFY(!error.isEmpty());
 }
 
-BROWSE_TEST_MAIN(TestDataGrid)
+VELMAR_TEST_MAIN(TestDataGrid)
 #include "tst_DataGrid.moc"

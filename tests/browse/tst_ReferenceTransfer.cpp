@@ -1,6 +1,6 @@
 #include "ApplicationComponents.h"
 #include "BrowseFixture.h"
-#include "BrowseTestMain.h"
+#include "VelmarTestMain.h"
 #include "CaptionGroupBox.h"
 #include "DataGrid.h"
 #include "DataSource.h"
@@ -326,5 +326,5 @@ void TestReferenceTransfer::suppliedLayoutsNameColumnsOfTheirListings()
     }
 }
 
-BROWSE_TEST_MAIN(TestReferenceTransfer)
+VELMAR_TEST_MAIN(TestReferenceTransfer)
 #include "tst_ReferenceTransfer.moc"

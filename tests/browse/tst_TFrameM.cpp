@@ -1,6 +1,6 @@
 #include "ApplicationComponents.h"
 #include "BrowseFixture.h"
-#include "BrowseTestMain.h"
+#include "VelmarTestMain.h"
 #include "DataGrid.h"
 #include "DataSource.h"
 #include "Dataset.h"
@@ -10,7 +10,7 @@
 #include "TDMSprav.h"
 #include "TFrameM.h"
 #include "TfLocate.h"
-#include "TypeKeys.h"
+#include "Keyboard.h"
 #include "CaptionGroupBox.h"
 
 #include <QApplication>
@@ -300,7 +300,7 @@ void TestTFrameM::searchKeysOpenSearchEvenWithButtonHidden()
     frame->_nbLocate->hide();
     fx.dm()->qGorod->open();
 
-    TypeKeys::press(frame->_g, key, Qt::KeyboardModifiers(modifiers));
+    Keyboard::press(frame->_g, key, Qt::KeyboardModifiers(modifiers));
 
     QVERIFY(search->isVisible());
     QCOMPARE(search->windowTitle(), QStringLiteral("Поиск: Города"));
@@ -585,5 +585,5 @@ void TestTFrameM::shiftQShowsSqlTextAfterFilter()
     QCOMPARE(boxes[0].text, QStringLiteral("Select * \nFrom Gorod\nOrder By Name"));
 }
 
-BROWSE_TEST_MAIN(TestTFrameM)
+VELMAR_TEST_MAIN(TestTFrameM)
 #include "tst_TFrameM.moc"

@@ -1,13 +1,13 @@
 #include "ApplicationComponents.h"
 #include "BrowseFixture.h"
-#include "BrowseTestMain.h"
+#include "VelmarTestMain.h"
 #include "Dataset.h"
 #include "ModalReply.h"
 #include "TDMSprav.h"
 #include "TFrameM.h"
 #include "TfLocate.h"
 #include "TfLocateDoc.h"
-#include "TypeKeys.h"
+#include "Keyboard.h"
 #include "LookupDropDown.h"
 #include "YearLookupCombo.h"
 
@@ -158,20 +158,20 @@ void TestTfLocate::typingFindsCapitalisedNames()
     search->ShowLocate("Физические лица", frame->_g, QString());
     QCOMPARE(currentName(persons), QStringLiteral("АБРАМОВ ОЛЕГ"));
 
-    TypeKeys::type(search->eValue, "ива");
+    Keyboard::type(search->eValue, "ива");
     QCOMPARE(search->eValue->text(), QStringLiteral("ИВА"));
     QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
     QCOMPARE(search->eValue->palette().color(QPalette::Base), TfLocate::foundColor);
     QCOMPARE(frame->_g->currentIndex().row(), persons->currentRow());
 
-    TypeKeys::type(search->eValue, "х");
+    Keyboard::type(search->eValue, "х");
     QCOMPARE(search->eValue->text(), QStringLiteral("ИВАХ"));
     QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
     QCOMPARE(search->eValue->palette().color(QPalette::Base), TfLocate::notFoundColor);
 
     // Emptied at one stroke: nothing is searched, the colour and the record stay.
-    TypeKeys::press(search->eValue, Qt::Key_A, Qt::ControlModifier);
-    TypeKeys::press(search->eValue, Qt::Key_Backspace);
+    Keyboard::press(search->eValue, Qt::Key_A, Qt::ControlModifier);
+    Keyboard::press(search->eValue, Qt::Key_Backspace);
     QCOMPARE(search->eValue->text(), QString());
     QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
     QCOMPARE(search->eValue->palette().color(QPalette::Base), TfLocate::notFoundColor);
@@ -186,12 +186,12 @@ void TestTfLocate::choosingAnotherColumnEmptiesText()
     TFrameM *frame = fx.hostFrame(fx.dm()->qFiz);
     fx.dm()->qFiz->open();
     search->ShowLocate("Физические лица", frame->_g, QString());
-    TypeKeys::type(search->eValue, "3");
+    Keyboard::type(search->eValue, "3");
 
     search->cbField->setCurrentIndex(search->cbField->findText("Дом"));
 
     QCOMPARE(search->eValue->text(), QString());
-    TypeKeys::type(search->eValue, "3");
+    Keyboard::type(search->eValue, "3");
     QCOMPARE(currentName(fx.dm()->qFiz), QStringLiteral("АБРАМОВ ОЛЕГ"));
     search->hide();
 }
@@ -226,7 +226,7 @@ void TestTfLocate::searchWithinYear()
     QCOMPARE(entries(search), QStringList{"Nom"});
     if (year != "as opened")
         search->cbG->setText(year);
-    TypeKeys::type(search->eValue, number);
+    Keyboard::type(search->eValue, number);
 
     QCOMPARE(acts->fieldByName("Id")->asInteger(), foundId ? foundId : 5);
     QCOMPARE(search->eValue->palette().color(QPalette::Base),
@@ -242,19 +242,19 @@ void TestTfLocate::choosingAnotherYearEmptiesText()
     TFrameM *frame = fx.hostFrame(fx.dm()->qAktUcenka);
     fx.dm()->qAktUcenka->open();
     search->ShowLocate("Акты об уценке", frame->_g, QString());
-    TypeKeys::type(search->eValue, "1");
+    Keyboard::type(search->eValue, "1");
 
     // The open list takes the keys, as a pop-up does.
-    TypeKeys::press(search->cbG, Qt::Key_F4); // the same year chosen again: the text stays
+    Keyboard::press(search->cbG, Qt::Key_F4); // the same year chosen again: the text stays
     QVERIFY(search->cbG->isDroppedDown());
-    TypeKeys::press(search->cbG->dropDownList(), Qt::Key_Return);
+    Keyboard::press(search->cbG->dropDownList(), Qt::Key_Return);
     QVERIFY(!search->cbG->isDroppedDown());
     QCOMPARE(search->cbG->text(), QStringLiteral("2025"));
     QCOMPARE(search->eValue->text(), QStringLiteral("1"));
 
-    TypeKeys::press(search->cbG, Qt::Key_F4);
-    TypeKeys::press(search->cbG->dropDownList(), Qt::Key_Up);
-    TypeKeys::press(search->cbG->dropDownList(), Qt::Key_Return);
+    Keyboard::press(search->cbG, Qt::Key_F4);
+    Keyboard::press(search->cbG->dropDownList(), Qt::Key_Up);
+    Keyboard::press(search->cbG->dropDownList(), Qt::Key_Return);
     QCOMPARE(search->cbG->text(), QStringLiteral("2024"));
     QCOMPARE(search->eValue->text(), QString());
     search->hide();
@@ -268,7 +268,7 @@ void TestTfLocate::noActsLeavesYearEmpty()
     fx.dm()->qAktUcenka->open();
 
     search->ShowLocate("Акты об уценке", frame->_g, QString());
-    TypeKeys::type(search->eValue, "1");
+    Keyboard::type(search->eValue, "1");
 
     QCOMPARE(search->cbG->text(), QString());
     QCOMPARE(search->qG->sql(), (QStringList{"Select Distinct G", "from qAktUcenka", "Order By G"}));
@@ -305,7 +305,7 @@ void TestTfLocate::keysThatClose()
     QWidget *control = inText ? static_cast<QWidget *>(search->eValue) : search->cbField;
     control->setFocus();
 
-    TypeKeys::press(control, key, Qt::KeyboardModifiers(modifiers));
+    Keyboard::press(control, key, Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(search->isVisible(), stays);
     if (stays && !inText)
@@ -324,7 +324,7 @@ void TestTfLocate::closesWhenAnotherWindowIsActivated()
     QVERIFY(QTest::qWaitForWindowActive(fx.host()));
     search->ShowLocate("Физические лица", frame->_g, QString());
     QVERIFY(QTest::qWaitForWindowActive(search));
-    TypeKeys::type(search->eValue, "пет");
+    Keyboard::type(search->eValue, "пет");
 
     fx.host()->activateWindow();
 
@@ -332,5 +332,5 @@ void TestTfLocate::closesWhenAnotherWindowIsActivated()
     QCOMPARE(currentName(fx.dm()->qFiz), QStringLiteral("ПЕТРОВ ПЁТР"));
 }
 
-BROWSE_TEST_MAIN(TestTfLocate)
+VELMAR_TEST_MAIN(TestTfLocate)
 #include "tst_TfLocate.moc"

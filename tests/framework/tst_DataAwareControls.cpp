@@ -8,7 +8,7 @@
 #include "ModalDriver.h"
 #include "RecordFixture.h"
 #include "TDBCheckBox.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
@@ -511,5 +511,5 @@ void TestDataAwareControls::checkBoxWritesOnClick()
     QCOMPARE(fixture_->qConst->fieldByName("RefreshCard")->asInteger(), 0);
 }
 
-VELMAR_FRAMEWORK_TEST_MAIN(TestDataAwareControls)
+VELMAR_TEST_MAIN(TestDataAwareControls)
 #include "tst_DataAwareControls.moc"

@@ -3,7 +3,7 @@
 #include "InputAids.h"
 #include "Keyboard.h"
 #include "TFormM.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
@@ -231,5 +231,5 @@ void TestInputAids::lookupCombosGetSettingsAndInsertingOnesFlatButton()
     QVERIFY(!plain->buttonTransparent());
 }
 
-VELMAR_FRAMEWORK_TEST_MAIN(TestInputAids)
+VELMAR_TEST_MAIN(TestInputAids)
 #include "tst_InputAids.moc"

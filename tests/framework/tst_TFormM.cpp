@@ -6,7 +6,7 @@
 #include "ModalDriver.h"
 #include "PersonDialog.h"
 #include "RecordFixture.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
@@ -450,5 +450,5 @@ void TestTFormM::hiddenKeyTakenByAnotherCopyMovesToNextFreeKey()
     QCOMPARE(fixture_->qGorod->fieldByName("id")->asString(), QStringLiteral("5"));
 }
 
-VELMAR_FRAMEWORK_TEST_MAIN(TestTFormM)
+VELMAR_TEST_MAIN(TestTFormM)
 #include "tst_TFormM.moc"

@@ -4,7 +4,7 @@
 #include "Keyboard.h"
 #include "ModalDriver.h"
 #include "RecordFixture.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"
@@ -145,5 +145,5 @@ void TestTFormMRO::cancelLeavesListWhereItWas()
     QCOMPARE(fixture_->scalar("SELECT count(*) FROM Card").toInt(), 3);
 }
 
-VELMAR_FRAMEWORK_TEST_MAIN(TestTFormMRO)
+VELMAR_TEST_MAIN(TestTFormMRO)
 #include "tst_TFormMRO.moc"

@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
     TApplication::setTitle(QStringLiteral("Велмар"));
-    ProgramEntry::installRussianUi();
+    TApplication::installRussianUi();
     if (argc < 2) {
         std::fprintf(stderr, "usage: velmar-card-snapshots <picture folder>\n");
         return 2;

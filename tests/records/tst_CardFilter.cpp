@@ -1,5 +1,5 @@
 #include "CardFilter.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 
 #include <QDate>
 #include <QTest>
@@ -139,5 +139,5 @@ private slots:
     }
 };
 
-VELMAR_RECORDS_TEST_MAIN(tst_CardFilter)
+VELMAR_TEST_MAIN(tst_CardFilter)
 #include "tst_CardFilter.moc"

@@ -1,6 +1,6 @@
 #include "GoodsFixture.h"
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 
 #include "Dataset.h"
 #include "Field.h"
@@ -321,5 +321,5 @@ void tst_MovementDialogs::editedMovementSavesWithoutQuestions()
     QCOMPARE(f->db.scalar(savedRowSql(dialog) + savedId).toString(), row);
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_MovementDialogs)
+VELMAR_TEST_MAIN(tst_MovementDialogs)
 #include "tst_MovementDialogs.moc"

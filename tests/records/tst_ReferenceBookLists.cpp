@@ -1,5 +1,5 @@
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 #include "ReferenceBooksFixture.h"
 
 #include "Dataset.h"
@@ -172,5 +172,5 @@ void tst_ReferenceBookLists::personsListEditsThroughPersonDialog()
     QVERIFY(!openAfterClose);
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_ReferenceBookLists)
+VELMAR_TEST_MAIN(tst_ReferenceBookLists)
 #include "tst_ReferenceBookLists.moc"

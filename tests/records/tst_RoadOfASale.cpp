@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "ModalSteps.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 
 #include "DataGrid.h"
 #include "DataSource.h"

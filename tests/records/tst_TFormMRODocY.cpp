@@ -1,7 +1,7 @@
 #include "ActsFixture.h"
 #include "EnterExitDatePicker.h"
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 
 #include "Dataset.h"
 #include "Field.h"
@@ -309,5 +309,5 @@ void tst_TFormMRODocY::leavingDateBySaveAsksFirst()
     QCOMPARE(stored.toString(), savedNumber);
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_TFormMRODocY)
+VELMAR_TEST_MAIN(tst_TFormMRODocY)
 #include "tst_TFormMRODocY.moc"

@@ -1,6 +1,6 @@
 #include "ActsFixture.h"
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 
 #include "DataGrid.h"
 #include "Dataset.h"
@@ -143,5 +143,5 @@ void tst_TfAktUcenkaList::searchesWithinLatestYear()
     QCOMPARE(found, QStringLiteral("2"));
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_TfAktUcenkaList)
+VELMAR_TEST_MAIN(tst_TfAktUcenkaList)
 #include "tst_TfAktUcenkaList.moc"

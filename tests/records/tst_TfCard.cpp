@@ -5,7 +5,7 @@
 #include "Keyboard.h"
 #include "ModalDriver.h"
 #include "TRxSwitch.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TfCard.h"
 #include "TfFilterCard.h"
 #include "TfFiz.h"

@@ -1,5 +1,5 @@
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 #include "ReferenceBooksFixture.h"
 
 #include "Dataset.h"
@@ -148,5 +148,5 @@ void tst_TfConst::emptyPercentageIsNotSaved()
     QCOMPARE(f->db.scalar("SELECT Tovar_Procent FROM Const").toDouble(), 20.0);
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_TfConst)
+VELMAR_TEST_MAIN(tst_TfConst)
 #include "tst_TfConst.moc"

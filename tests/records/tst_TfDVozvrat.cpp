@@ -1,6 +1,6 @@
 #include "GoodsFixture.h"
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 
 #include "Dataset.h"
 #include "DateSerial.h"
@@ -145,5 +145,5 @@ void tst_TfDVozvrat::emptyDateIsRefused()
     QCOMPARE(focused, QStringLiteral("DateZ"));
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_TfDVozvrat)
+VELMAR_TEST_MAIN(tst_TfDVozvrat)
 #include "tst_TfDVozvrat.moc"

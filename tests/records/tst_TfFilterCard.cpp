@@ -6,7 +6,7 @@
 #include "TForm1.h"
 #include "TFrameM.h"
 #include "TRxSwitch.h"
-#include "TestMain.h"
+#include "VelmarTestMain.h"
 #include "TfFilterCard.h"
 #include "LookupDropDown.h"
 #include "TwwDBLookupCombo.h"

@@ -1,5 +1,5 @@
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 #include "ReferenceBooksFixture.h"
 
 #include "Dataset.h"
@@ -241,5 +241,5 @@ void tst_TfFiz::passportNumberTakesSixDigitsOnly()
     QCOMPARE(shown, number);
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_TfFiz)
+VELMAR_TEST_MAIN(tst_TfFiz)
 #include "tst_TfFiz.moc"

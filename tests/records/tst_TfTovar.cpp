@@ -1,6 +1,6 @@
 #include "GoodsFixture.h"
 #include "ModalSteps.h"
-#include "RecordsTestMain.h"
+#include "VelmarTestMain.h"
 
 #include "ApplicationComponents.h"
 #include "Dataset.h"
@@ -218,5 +218,5 @@ void tst_TfTovar::namesNotInTheirLists()
     QCOMPARE(f->db.scalar(sameNames).toInt(), answer == QLatin1String("save") ? 1 : 0);
 }
 
-VELMAR_RECORDS_TEST_MAIN(tst_TfTovar)
+VELMAR_TEST_MAIN(tst_TfTovar)
 #include "tst_TfTovar.moc"

@@ -2,16 +2,16 @@
 
 #include "TApplication.h"
 
-#include <QLocale>
 #include <QTest>
 
-// The program's application object and its Russian formats, in place of QTEST_MAIN.
-#define VELMAR_FRAMEWORK_TEST_MAIN(TestClass)                                                      \
+// The program's own application object, with its Russian texts and formats, in place of
+// the plain one of QTEST_MAIN.
+#define VELMAR_TEST_MAIN(TestClass)                                                                \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         TApplication app(argc, argv);                                                              \
         TApplication::setTitle(QStringLiteral("Велмар"));                                          \
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));                           \
+        TApplication::installRussianUi();                                                          \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

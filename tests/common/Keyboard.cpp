@@ -25,6 +25,18 @@ void Keyboard::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(target, key, modifiers);
 }
 
+void Keyboard::type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        press(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+void Keyboard::press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key(key), text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key(key), text, modifiers);
+}
+
 // Without a window manager nothing activates the window under a nested modal window
 // that closed: the test does, as a window manager would, and waits for its focus.
 QWidget *Keyboard::focused()
