@@ -106,7 +106,7 @@ void TDMSprav::declareMovementFields()
     qDVozvrat->addField("DateZ", FieldType::Date, "Дата возврата", 12);
     qDVozvrat->addField("Kol", FieldType::Integer, "Количество", 10);
     qDVozvrat->addField("Cena", FieldType::Currency, "Цена", 10);
-    qDVozvrat->addField("vKolCena", FieldType::Float, "Сумма", 10);
+    qDVozvrat->addField("vKolCena", FieldType::Currency, "Сумма", 10);
     qDVozvrat->addField("NomAkt", FieldType::Integer, "№ акта", 10);
     qDVozvrat->addField("ID", FieldType::Integer, "№", 10, false);
     qDVozvrat->addField("ID_Tovar", FieldType::Integer, QString(), 10, false);
@@ -114,7 +114,7 @@ void TDMSprav::declareMovementFields()
     qDProdano->addField("DateZ", FieldType::Date, "Дата продажи", 12);
     qDProdano->addField("Kol", FieldType::Integer, "Количество", 10);
     qDProdano->addField("Cena", FieldType::Currency, "Цена", 10);
-    qDProdano->addField("pKolCena", FieldType::Float, "Сумма", 10);
+    qDProdano->addField("pKolCena", FieldType::Currency, "Сумма", 10);
     qDProdano->addField("ID", FieldType::Integer, QString(), 10, false);
     qDProdano->addField("ID_Tovar", FieldType::Integer, QString(), 10, false);
 }

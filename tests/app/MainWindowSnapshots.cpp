@@ -15,6 +15,7 @@
 #include "ProgramEntry.h"
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
+#include "Snapshots.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TFrameM.h"
@@ -32,14 +33,10 @@
 
 namespace {
 
-QString pictureFolder;
-
+// The main window is taken at several screen sizes: the size goes into the name.
 void save(QWidget *window, const QString &name)
 {
-    QCoreApplication::processEvents();
-    const QString size = QStringLiteral("-%1x%2").arg(window->width()).arg(window->height());
-    window->grab().save(QDir(pictureFolder).filePath(name + size + QStringLiteral(".png")));
-    std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
+    Snapshots::save(window, name + QStringLiteral("-%1x%2").arg(window->width()).arg(window->height()));
 }
 
 // The first card of the list for which wanted holds of (Min, Max); false if none.
@@ -85,8 +82,7 @@ void grabAll(TForm1 *form1)
     DataGrid *grid = form1->FrameM1->_g;
     const QPoint at = grid->viewport()->mapToGlobal(QPoint(200, 40));
     QTimer::singleShot(300, [form1, at] {
-        const QImage screen = form1->screen()->grabWindow(0).toImage();
-        screen.save(QDir(pictureFolder).filePath(QStringLiteral("Form1-pmCard.png")));
+        form1->screen()->grabWindow(0).save(Snapshots::picturePath(QStringLiteral("Form1-pmCard")));
         form1->pmCard->close();
         QCoreApplication::quit();
     });
@@ -102,8 +98,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
         return 2;
     }
-    pictureFolder = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(pictureFolder);
+    Snapshots::setFolder(QString::fromLocal8Bit(argv[2]));
     TApplication::setTitle(QStringLiteral("Велмар"));
     TApplication::installRussianUi();
 

@@ -10,6 +10,7 @@
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
 #include "SingleInstanceMarker.h"
+#include "Snapshots.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TFormZ.h"
@@ -28,24 +29,12 @@
 
 namespace {
 
-QString pictureFolder;
-
-void save(QWidget *window, const QString &name)
-{
-    QCoreApplication::processEvents();
-    window->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QDir(pictureFolder).filePath(name + QStringLiteral("-screen.png")));
-    std::printf("%s: %dx%d at %d,%d\n", qPrintable(name), window->width(), window->height(),
-                window->x(), window->y());
-}
-
 // Saves the next modal dialog as name, then closes it with close.
 void grabNextDialog(const QString &name, std::function<void(QWidget *)> close)
 {
     ModalAnswer::next([=](QWidget *dialog) {
         QTimer::singleShot(300, [=] {
-            save(dialog, name);
+            Snapshots::save(dialog, name, true);
             close(dialog);
         });
     });
@@ -59,7 +48,7 @@ void grabSplash()
     QEventLoop loop;
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
-    save(&splash, QStringLiteral("FormZ"));
+    Snapshots::save(&splash, QStringLiteral("FormZ"), true);
 }
 
 // The question to a second copy, with a copy "running" in a private folder.
@@ -90,7 +79,7 @@ void grabMainWindowAndDialogs(TForm1 *form1)
     QTimer::singleShot(500, [form1] {
         // Without a window manager nothing maximises the window: do it here.
         form1->setGeometry(form1->screen()->availableGeometry());
-        save(form1, QStringLiteral("Form1"));
+        Snapshots::save(form1, QStringLiteral("Form1"), true);
         grabNextDialog(QStringLiteral("FormRes"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
         form1->N6->trigger();
         grabNextDialog(QStringLiteral("FormAbout"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
@@ -108,8 +97,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
         return 2;
     }
-    pictureFolder = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(pictureFolder);
+    Snapshots::setFolder(QString::fromLocal8Bit(argv[2]));
     TApplication::setTitle(QStringLiteral("Велмар"));
     TApplication::installRussianUi();
 
@@ -123,8 +111,8 @@ int main(int argc, char *argv[])
     auto *form1 = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
     auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));
     answerDatabaseChoice(fPath);
+    form1->showMaximized(); // runs the start-up sequence, the database choice included
     grabMainWindowAndDialogs(form1);
-    form1->showMaximized();
     const int result = QCoreApplication::exec();
     ApplicationComponents::destroyAll();
     return result;

@@ -5,6 +5,7 @@
 // button's hint, and the two search dialogs. Run under Xvfb; not a test.
 #include "ApplicationComponents.h"
 #include "BrowseFixture.h"
+#include "Snapshots.h"
 #include "VelmarTestMain.h"
 #include "DataSource.h"
 #include "Dataset.h"
@@ -27,16 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-QString pictureFolder;
-
-void save(QWidget *widget, const QString &name)
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    widget->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
-    std::printf("%s: %dx%d\n", qPrintable(name), widget->width(), widget->height());
-}
 
 void fillStore(BrowseFixture &fx)
 {
@@ -101,8 +92,7 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     TApplication::setTitle(QStringLiteral("Велмар"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    pictureFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(pictureFolder);
+    Snapshots::setFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
     BrowseFixture fx;
     fillStore(fx);
@@ -156,18 +146,18 @@ int main(int argc, char *argv[])
     dm->qTovarTek->open();
     dm->qCardGrid->locate("ID", 3);
     cards->_g->setFocus();
-    save(&host, "frames-card-focused");
+    Snapshots::save(&host, "frames-card-focused");
 
     goods->_g->setFocus();
     goods->_g->horizontalScrollBar()->setValue(200);
     dm->qTovarTek->locate("Id", 2);
-    save(&host, "frames-goods-focused-scrolled");
+    Snapshots::save(&host, "frames-goods-focused-scrolled");
 
     goods->_nbLock->click();
     cards->StartTransfer("3", cards->RecordText());
     cards->_g->setFocus();
     dm->qCardGrid->next();
-    save(&host, "frames-locked-and-transfer");
+    Snapshots::save(&host, "frames-locked-and-transfer");
     cards->CancelTransfer();
     goods->_nbLock->click();
 
@@ -191,12 +181,12 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowActive(&side))
         std::printf("the window did not become active: no focus colours\n");
     citiesFrame->_g->setFocus();
-    save(&side, "frame-bar-on-left");
+    Snapshots::save(&side, "frame-bar-on-left");
 
     QToolTip::showText(cards->_N->mapToGlobal(QPoint(10, 20)), cards->_N->toolTip(), cards->_N);
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->inherits("QTipLabel") && top->isVisible())
-            save(top, "hint-new-record");
+            Snapshots::save(top, "hint-new-record");
     }
 
     cards->_g->setFocus();
@@ -204,7 +194,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowActive(search))
         std::printf("the search did not become active\n");
     Keyboard::type(search->eValue, "4");
-    save(search, "search-cards");
+    Snapshots::save(search, "search-cards");
     search->hide();
 
     host.hide();
@@ -222,7 +212,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowActive(searchDoc))
         std::printf("the search did not become active\n");
     Keyboard::type(searchDoc->eValue, "1");
-    save(searchDoc, "search-acts");
+    Snapshots::save(searchDoc, "search-acts");
     searchDoc->hide();
     return 0;
 }

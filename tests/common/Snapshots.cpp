@@ -1,11 +1,11 @@
 #include "Snapshots.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,11 +19,6 @@ QString &pictureFolder()
     return folder;
 }
 
-QString picturePath(const QString &name)
-{
-    return QDir(pictureFolder()).filePath(name + QStringLiteral(".png"));
-}
-
 } // namespace
 
 namespace Snapshots {
@@ -32,6 +27,11 @@ void setFolder(const QString &folder)
 {
     pictureFolder() = folder;
     QDir().mkpath(folder);
+}
+
+QString picturePath(const QString &name)
+{
+    return QDir(pictureFolder()).filePath(name + QStringLiteral(".png"));
 }
 
 void settle()
@@ -43,19 +43,17 @@ void settle()
 
 void save(QWidget *window, const QString &name, bool screen)
 {
-    settle();
+    QCoreApplication::processEvents();
     window->grab().save(picturePath(name));
     if (screen)
         QGuiApplication::primaryScreen()->grabWindow(0).save(picturePath(name + QStringLiteral("-screen")));
     std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
 }
 
-void typeText(QWidget *control, const QString &text)
+void saveSettled(QWidget *window, const QString &name, bool screen)
 {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    settle();
+    save(window, name, screen);
 }
 
 } // namespace Snapshots

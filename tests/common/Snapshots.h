@@ -11,14 +11,18 @@ namespace Snapshots {
 // The folder the pictures go to; made when missing.
 void setFolder(const QString &folder);
 
+// Where the picture of that name goes.
+QString picturePath(const QString &name);
+
 // Lets pending paints, layouts and timers run for a moment.
 void settle();
 
 // Saves the window as <name>.png (and, with screen, the whole screen as
-// <name>-screen.png, to see pop-ups and placement) and prints its size.
+// <name>-screen.png, to see pop-ups and placement) and prints its size. Pending events
+// are run first; no event loop is entered, so it may be called inside a timer's step.
 void save(QWidget *window, const QString &name, bool screen = false);
 
-// Types text into the control one character at a time (Cyrillic included).
-void typeText(QWidget *control, const QString &text);
+// The same after settle(), for a window that was just shown or changed.
+void saveSettled(QWidget *window, const QString &name, bool screen = false);
 
 } // namespace Snapshots

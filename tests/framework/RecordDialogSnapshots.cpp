@@ -9,6 +9,7 @@
 #include "ModalDriver.h"
 #include "PersonDialog.h"
 #include "RecordFixture.h"
+#include "Snapshots.h"
 #include "TApplication.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBLookupCombo.h"
@@ -23,24 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-QString pictureFolder;
-
-void settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void save(QWidget *window, const QString &name)
-{
-    settle();
-    window->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QDir(pictureFolder).filePath(name + QStringLiteral("-screen.png")));
-    std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
-}
 
 // More persons, with their cities and streets, for a list worth dropping down.
 void addPersons(RecordFixture &store)
@@ -80,7 +63,7 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     TApplication::setTitle(QStringLiteral("Велмар"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    pictureFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    Snapshots::setFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath());
 
     RecordFixture store;
     addPersons(store);
@@ -102,11 +85,11 @@ int main(int argc, char *argv[])
 
     ModalDriver::whenShown([card](QWidget *) {
         Keyboard::focused();
-        save(card, QStringLiteral("fCard"));
+        Snapshots::saveSettled(card, QStringLiteral("fCard"), true);
         card->Fiz->setFocus(Qt::TabFocusReason);
         Keyboard::focused();
         Keyboard::type(QStringLiteral("К"));
-        save(card, QStringLiteral("fCard-lookup"));
+        Snapshots::saveSettled(card, QStringLiteral("fCard-lookup"), true);
         card->Fiz->closeUp();
         Keyboard::press(Qt::Key_Escape, Qt::ShiftModifier);
     });
@@ -117,7 +100,7 @@ int main(int argc, char *argv[])
         Keyboard::focused();
         person->Gorod->setFocus(Qt::TabFocusReason);
         Keyboard::focused();
-        save(person, QStringLiteral("fFiz"));
+        Snapshots::saveSettled(person, QStringLiteral("fFiz"), true);
         Keyboard::press(Qt::Key_Escape, Qt::ShiftModifier);
     });
     person->OpenRecord(false, true);

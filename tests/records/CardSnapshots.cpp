@@ -5,8 +5,10 @@
 // criteria, and the main window under the filter. Run under Xvfb; not a test.
 #include "CardsFixture.h"
 #include "InputAids.h"
+#include "Keyboard.h"
 #include "ProgramEntry.h"
 
+#include "Snapshots.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TRxSwitch.h"
@@ -26,22 +28,6 @@
 
 namespace {
 
-QString pictureFolder;
-
-void settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void save(QWidget *window, const QString &name)
-{
-    settle();
-    window->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
-    std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
-}
-
 void snapshot(TFormM *dialog, bool isNew, const std::function<void()> &step)
 {
     QTimer::singleShot(400, dialog, [dialog, step] {
@@ -49,14 +35,6 @@ void snapshot(TFormM *dialog, bool isNew, const std::function<void()> &step)
         dialog->reject();
     });
     dialog->OpenRecord(isNew, true);
-}
-
-void type(QWidget *control, const QString &text)
-{
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace
@@ -70,8 +48,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: velmar-card-snapshots <picture folder>\n");
         return 2;
     }
-    pictureFolder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pictureFolder);
+    Snapshots::setFolder(QString::fromLocal8Bit(argv[1]));
 
     CardsFixture store;
     SetupLookupCombos();
@@ -81,29 +58,29 @@ int main(int argc, char *argv[])
     TfCard *card = store.fCard;
     TfFilterCard *filter = store.fFilterCard;
 
-    snapshot(card, true, [&] { save(card, QStringLiteral("fCard-new")); });
+    snapshot(card, true, [&] { Snapshots::saveSettled(card, QStringLiteral("fCard-new")); });
     store.main.moveTo(2);
     snapshot(card, false, [&] {
-        save(card, QStringLiteral("fCard-edit"));
+        Snapshots::saveSettled(card, QStringLiteral("fCard-edit"));
         card->Fiz->setFocus();
         card->Fiz->dropDown();
-        settle();
+        Snapshots::settle();
         if (card->Fiz->dropDownList())
-            save(card->Fiz->dropDownList(), QStringLiteral("fCard-consignors"));
+            Snapshots::saveSettled(card->Fiz->dropDownList(), QStringLiteral("fCard-consignors"));
     });
 
     store.main.form1()->FrameM1_nbFilterClick(nullptr);
-    save(filter, QStringLiteral("fFilterCard-empty"));
+    Snapshots::saveSettled(filter, QStringLiteral("fFilterCard-empty"));
     filter->cbFilter->click();
     filter->cbIsDateV->click();
     filter->cbKolTek->click();
-    type(filter->Opis, QStringLiteral("ые"));
-    save(filter, QStringLiteral("fFilterCard-on"));
-    save(store.main.form1(), QStringLiteral("Form1-filtered"));
+    Keyboard::type(filter->Opis, QStringLiteral("ые"));
+    Snapshots::saveSettled(filter, QStringLiteral("fFilterCard-on"));
+    Snapshots::saveSettled(store.main.form1(), QStringLiteral("Form1-filtered"));
     filter->Fiz->setFocus();
     filter->Fiz->dropDown();
-    settle();
+    Snapshots::settle();
     if (filter->Fiz->dropDownList())
-        save(filter->Fiz->dropDownList(), QStringLiteral("fFilterCard-consignors"));
+        Snapshots::saveSettled(filter->Fiz->dropDownList(), QStringLiteral("fFilterCard-consignors"));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "InputAids.h"
 #include "ProgramEntry.h"
 
+#include "Snapshots.h"
 #include "TApplication.h"
 #include "TfDProdano.h"
 #include "TfDUcenka.h"
@@ -24,27 +25,11 @@
 
 namespace {
 
-QString pictureFolder;
-
-void settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void save(QWidget *window, const QString &name)
-{
-    settle();
-    window->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
-    std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
-}
-
 void saveMessageBox(const QString &name)
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMessageBox *>(window) && window->isVisible())
-            save(window, name);
+            Snapshots::saveSettled(window, name);
     }
 }
 
@@ -71,8 +56,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: velmar-goods-snapshots <picture folder>\n");
         return 2;
     }
-    pictureFolder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pictureFolder);
+    Snapshots::setFolder(QString::fromLocal8Bit(argv[1]));
 
     GoodsFixture store;
     SetupLookupCombos();
@@ -80,9 +64,9 @@ int main(int argc, char *argv[])
     SetDateDisplayFormat(QStringLiteral("DD.MM.YYYY"));
     MarkRequiredLabels();
 
-    snapshot(store.fTovar, true, [&] { save(store.fTovar, QStringLiteral("fTovar-new")); });
-    snapshot(store.fTovar, false, [&] { save(store.fTovar, QStringLiteral("fTovar-edit")); });
-    snapshot(store.fDProdano, true, [&] { save(store.fDProdano, QStringLiteral("fDProdano-new")); });
+    snapshot(store.fTovar, true, [&] { Snapshots::saveSettled(store.fTovar, QStringLiteral("fTovar-new")); });
+    snapshot(store.fTovar, false, [&] { Snapshots::saveSettled(store.fTovar, QStringLiteral("fTovar-edit")); });
+    snapshot(store.fDProdano, true, [&] { Snapshots::saveSettled(store.fDProdano, QStringLiteral("fDProdano-new")); });
     snapshot(store.fDProdano, true, [&] {
         store.fDProdano->Cena->setFocus();
         store.fDProdano->Cena->selectAll();
@@ -93,9 +77,9 @@ int main(int argc, char *argv[])
                 box->button(QMessageBox::No)->click();
         });
         QTest::keyClick(store.fDProdano->Cena, Qt::Key_Return, Qt::ShiftModifier);
-        save(store.fDProdano, QStringLiteral("fDProdano-after-no"));
+        Snapshots::saveSettled(store.fDProdano, QStringLiteral("fDProdano-after-no"));
     });
-    snapshot(store.fDVozvrat, true, [&] { save(store.fDVozvrat, QStringLiteral("fDVozvrat-new")); });
-    snapshot(store.fDUcenka, true, [&] { save(store.fDUcenka, QStringLiteral("fDUcenka-new")); });
+    snapshot(store.fDVozvrat, true, [&] { Snapshots::saveSettled(store.fDVozvrat, QStringLiteral("fDVozvrat-new")); });
+    snapshot(store.fDUcenka, true, [&] { Snapshots::saveSettled(store.fDUcenka, QStringLiteral("fDUcenka-new")); });
     return 0;
 }

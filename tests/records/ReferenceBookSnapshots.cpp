@@ -10,6 +10,7 @@
 
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Snapshots.h"
 #include "TApplication.h"
 #include "TDMSprav.h"
 #include "TFormM.h"
@@ -30,24 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-QString pictureFolder;
-
-void settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void save(QWidget *window, const QString &name)
-{
-    settle();
-    window->grab().save(QDir(pictureFolder).filePath(name + QStringLiteral(".png")));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QDir(pictureFolder).filePath(name + QStringLiteral("-screen.png")));
-    std::printf("%s: %dx%d\n", qPrintable(name), window->width(), window->height());
-}
 
 // Enough cities, streets and persons for lists worth looking at.
 void addAddresses(ReferenceBooksFixture &store)
@@ -84,7 +67,7 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     TApplication::setTitle(QStringLiteral("Велмар"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    pictureFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    Snapshots::setFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath());
 
     ReferenceBooksFixture store;
     addAddresses(store);
@@ -94,44 +77,44 @@ int main(int argc, char *argv[])
     steps.whenShown(store.fAdress, [&] {
         store.fAdress->FrameM1->_g->setFocus();
         store.module->qGorod->last();
-        save(store.fAdress, QStringLiteral("fAdress"));
+        Snapshots::saveSettled(store.fAdress, QStringLiteral("fAdress"), true);
     });
     store.fAdress->exec();
 
     steps.whenShown(store.fFizList, [&] {
         store.fFizList->FrameM1->_g->setFocus();
-        save(store.fFizList, QStringLiteral("fFizList"));
+        Snapshots::saveSettled(store.fFizList, QStringLiteral("fFizList"), true);
     });
     store.fFizList->exec();
 
     store.module->qFiz->locate(QStringLiteral("id"), 4);
     steps.whenShown(store.fFiz, [&] {
         Keyboard::focused();
-        save(store.fFiz, QStringLiteral("fFiz"));
+        Snapshots::saveSettled(store.fFiz, QStringLiteral("fFiz"), true);
         store.fFiz->Street->setFocus(Qt::TabFocusReason);
         Keyboard::focused();
         store.fFiz->Street->selectAll();
         Keyboard::type(QStringLiteral("П"));
-        save(store.fFiz, QStringLiteral("fFiz-lookup"));
+        Snapshots::saveSettled(store.fFiz, QStringLiteral("fFiz-lookup"), true);
         store.fFiz->Street->closeUp();
     });
     store.fFiz->OpenRecord(false, true);
 
     steps.whenShown(store.fConst, [&] {
         Keyboard::focused();
-        save(store.fConst, QStringLiteral("fConst"));
+        Snapshots::saveSettled(store.fConst, QStringLiteral("fConst"), true);
     });
     store.fConst->OpenRecord(false, true);
 
     auto *city = ApplicationComponents::find<TFormM>(QStringLiteral("fGorod"));
     steps.whenShown(city, [&] {
         Keyboard::focused();
-        save(city, QStringLiteral("fGorod"));
+        Snapshots::saveSettled(city, QStringLiteral("fGorod"), true);
     });
     city->OpenRecord(true, true);
 
     auto *authorities = ApplicationComponents::find<QDialog>(QStringLiteral("fKemList"));
-    steps.whenShown(authorities, [&] { save(authorities, QStringLiteral("fKemList")); });
+    steps.whenShown(authorities, [&] { Snapshots::saveSettled(authorities, QStringLiteral("fKemList"), true); });
     authorities->exec();
     return 0;
 }
