@@ -96,28 +96,6 @@ void colourText(QWidget *widget)
 
 } // namespace
 
-QString VarToStrDot(const QVariant &value)
-{
-    QString text;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        text = locale.toString(value.toDouble(), 'g', 15);
-    } else if (value.typeId() == QMetaType::QDate) {
-        text = QLocale().toString(value.toDate(), QLocale::ShortFormat);
-    } else {
-        text = value.toString();
-    }
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (comma >= 0)
-        text[comma] = QLatin1Char('.');
-    return text;
-}
-
-void SetRussianLayout() {}
-
-void SetEnglishLayout() {}
-
 void ScreenActiveControlChange(QObject *)
 {
     QWidget *form = QApplication::activeWindow();

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "KeyboardLayout.h"
+#include "ValueText.h"
+
 #include <QString>
-#include <QVariant>
 
 class QObject;
 
 // Typing and colouring aids that every window of the program shares. The routines
 // that act on every window reach the windows created at start-up and, in each, the
 // controls it owns (not those of an embedded browse frame, which looks after its own).
-
-// A value's text for SQL: its ordinary text, with the first comma made a dot.
-QString VarToStrDot(const QVariant &value);
-
-// Keyboard layouts are the desktop's business on this platform: these do nothing.
-void SetRussianLayout();
-void SetEnglishLayout();
 
 // Focus colouring of the active window: the focused input aqua, the focused grid or
 // list the tooltip colour, the focused button with a picture or check box blue text;

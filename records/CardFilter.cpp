@@ -1,7 +1,7 @@
 #include "CardFilter.h"
 
 #include "DateSerial.h"
-#include "InputAids.h"
+#include "ValueText.h"
 
 #include <cmath>
 

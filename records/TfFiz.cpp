@@ -5,7 +5,7 @@
 #include "DataSource.h"
 #include "DialogLayout.h"
 #include "Field.h"
-#include "InputAids.h"
+#include "KeyboardLayout.h"
 #include "SharedModules.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"

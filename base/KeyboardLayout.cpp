@@ -1,0 +1,5 @@
+#include "KeyboardLayout.h"
+
+void SetRussianLayout() {}
+
+void SetEnglishLayout() {}
