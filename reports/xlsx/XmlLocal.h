@@ -1,0 +1,21 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+
+// The parts of a workbook name their elements with or without a namespace prefix
+// ("row" or "x:row"); these helpers find them by their local name.
+class XmlLocal
+{
+public:
+    static const char *localName(pugi::xml_node node);
+    static bool is(pugi::xml_node node, const char *name);
+    static pugi::xml_node child(pugi::xml_node parent, const char *name);
+    static pugi::xml_node next(pugi::xml_node node, const char *name);
+    // The qualified name for a new element beside the given one ("x:" + name).
+    static std::string sameNamespace(pugi::xml_node beside, const char *name);
+
+    // The part's text as pugixml reads it: whitespace-only text kept, declaration kept.
+    static unsigned parseOptions();
+};

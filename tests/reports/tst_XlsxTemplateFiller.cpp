@@ -1,0 +1,218 @@
+#include "TableSource.h"
+#include "VelmarTestMain.h"
+#include "XlsxError.h"
+#include "XlsxProbe.h"
+#include "XlsxTemplateFiller.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QObject>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDate actDate(2026, 12, 17);
+
+TableSource actSource()
+{
+    return TableSource({QStringLiteral("Nom"), QStringLiteral("DateZ")}, {{5, QDateTime(actDate, QTime(0, 0))}});
+}
+
+TableSource rowsSource(int count)
+{
+    QList<QVariantList> rows;
+    for (int n = 1; n <= count; ++n)
+        rows.append({n, QStringLiteral("Товар %1").arg(n), n % 7 + 1, 100.5 + n});
+    return TableSource({QStringLiteral("N"), QStringLiteral("Name"), QStringLiteral("Kol"), QStringLiteral("Cena")},
+                       rows);
+}
+
+QJsonArray cell(const QJsonObject &sheet, const QString &address)
+{
+    return sheet.value(QStringLiteral("cells")).toObject().value(address).toArray();
+}
+
+QStringList strings(const QJsonValue &list)
+{
+    QStringList result;
+    for (const QJsonValue &item : list.toArray())
+        result << item.toString();
+    return result;
+}
+
+} // namespace
+
+class tst_XlsxTemplateFiller : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString template_;
+
+    XlsxTemplateFiller filler(const TableSource &act, const TableSource &rows) const
+    {
+        XlsxTemplateFiller result;
+        result.addDataSource(QStringLiteral("act"), &act);
+        result.addDataSource(QStringLiteral("q"), &rows, QStringLiteral("Range1"));
+        result.setParameter(QStringLiteral("Store"), QStringLiteral("Комиссионный магазин «Велмар»"));
+        result.setParameter(QStringLiteral("Count"), 3);
+        result.setParameter(QStringLiteral("Boss"), QStringLiteral("Иванов И. И."));
+        return result;
+    }
+
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        template_ = path(QStringLiteral("Акт.xlsx"));
+        QVERIFY(XlsxProbe::makeTemplate(QStringLiteral("make-template"), template_));
+    }
+
+    void fillsTheRangeOncePerRow_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("no rows") << 0;
+        QTest::newRow("one row") << 1;
+        QTest::newRow("1000 rows") << 1000;
+    }
+
+    void fillsTheRangeOncePerRow()
+    {
+        QFETCH(int, count);
+        const TableSource act = actSource();
+        const TableSource rows = rowsSource(count);
+        const QString result = path(QStringLiteral("result-%1.xlsx").arg(count));
+        filler(act, rows).fill(template_, result);
+
+        const QJsonObject book = XlsxProbe::dump(result);
+        const QJsonObject sheet = book.value(QStringLiteral("sheets")).toObject().value(QStringLiteral("Акт")).toObject();
+        QVERIFY(!sheet.isEmpty());
+        // Parameters and the current row of a source, as text and with their types.
+        QCOMPARE(cell(sheet, "A1"), (QJsonArray{"str", "Акт № 5 от 17.12.2026"}));
+        QCOMPARE(cell(sheet, "A2"), (QJsonArray{"str", "Комиссионный магазин «Велмар»"}));
+        QCOMPARE(cell(sheet, "A3"), (QJsonArray{"date", "2026-12-17 00:00"}));
+        QCOMPARE(cell(sheet, "B3"), (QJsonArray{"int", 3}));
+
+        // One row per data row, typed, each with its own formula and merged cells.
+        QStringList merged;
+        for (int n = 1; n <= count; ++n) {
+            const QString r = QString::number(5 + n);
+            QCOMPARE(cell(sheet, "A" + r), (QJsonArray{"int", n}));
+            QCOMPARE(cell(sheet, "B" + r), (QJsonArray{"str", QStringLiteral("Товар %1").arg(n)}));
+            QCOMPARE(cell(sheet, "D" + r), (QJsonArray{"int", n % 7 + 1}));
+            QCOMPARE(cell(sheet, "E" + r), (QJsonArray{"float", 100.5 + n}));
+            QCOMPARE(cell(sheet, "F" + r), (QJsonArray{"formula", "=D" + r + "*E" + r}));
+            merged << "B" + r + ":C" + r;
+        }
+        if (count > 0)
+            QCOMPARE(sheet.value("formats").toObject().value("E" + QString::number(5 + count)).toString(),
+                     QStringLiteral("#,##0.00"));
+
+        // Below the range everything moved: the total, its merged cells, row height, the
+        // signature, the page break, the print area and the other names.
+        const QString total = QString::number(6 + count);
+        QCOMPARE(cell(sheet, "A" + total), (QJsonArray{"str", "Итого"}));
+        QCOMPARE(cell(sheet, "F" + total),
+                 (QJsonArray{"formula", count ? "=SUM(F6:F" + QString::number(5 + count) + ")" : "=SUM(0)"}));
+        QCOMPARE(cell(sheet, "A" + QString::number(8 + count)), (QJsonArray{"str", "Подпись: Иванов И. И."}));
+        merged << "A" + total + ":E" + total << "A" + QString::number(8 + count) + ":C" + QString::number(8 + count);
+        merged.sort();
+        QCOMPARE(strings(sheet.value("merged")), merged);
+        const QJsonObject heights = sheet.value("heights").toObject();
+        QCOMPARE(heights.value(total).toDouble(), 30.0);
+        if (count > 0)
+            QCOMPARE(heights.value(QString::number(5 + count)).toDouble(), 20.0);
+        QCOMPARE(sheet.value("breaks").toArray(), (QJsonArray{6 + count}));
+        QCOMPARE(sheet.value("maxRow").toInt(), 8 + count);
+        QCOMPARE(strings(sheet.value("printArea")), QStringList{"$A$1:$F$" + QString::number(9 + count)});
+        const QJsonObject names = book.value("names").toObject();
+        QCOMPARE(names.value("Total").toString(), "'Акт'!$F$" + total);
+        QCOMPARE(names.value("Range1").toString(),
+                 count ? "'Акт'!$A$6:$F$" + QString::number(5 + count) : QStringLiteral("#REF!"));
+    }
+
+    void reportsProgressUpToTheRowCount()
+    {
+        const TableSource act = actSource();
+        const TableSource rows = rowsSource(250);
+        XlsxTemplateFiller filling = filler(act, rows);
+        QList<int> positions;
+        filling.setProgress([&positions](int position, int maximum) {
+            QCOMPARE(maximum, 250);
+            positions << position;
+        });
+        filling.fill(template_, path(QStringLiteral("progress.xlsx")));
+        QVERIFY(positions.size() >= 3);
+        QCOMPARE(positions.first(), 0);
+        QCOMPARE(positions.last(), 250);
+        QVERIFY(std::is_sorted(positions.begin(), positions.end()));
+    }
+
+    void neverOverwritesAWorkbook()
+    {
+        const QString result = path(QStringLiteral("taken.xlsx"));
+        QFile taken(result);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write("mine");
+        taken.close();
+        const TableSource act = actSource();
+        const TableSource rows = rowsSource(2);
+        QVERIFY_THROWS_EXCEPTION(XlsxError, filler(act, rows).fill(template_, result));
+        QVERIFY(taken.open(QIODevice::ReadOnly));
+        QCOMPARE(taken.readAll(), QByteArray("mine"));
+    }
+
+    void refusesABrokenTemplate_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("unknown field") << "make-unknown" << QStringList{"Акт-make-unknown.xlsx", "[q.Nope]", "B6"};
+        QTest::newRow("not a workbook") << "not-a-zip" << QStringList{"Акт-not-a-zip.xlsx", "Excel"};
+        QTest::newRow("no named range") << "no-range" << QStringList{"Акт.xlsx", "Range2"};
+        QTest::newRow("unknown parameter") << "no-parameter" << QStringList{"Акт.xlsx", "[Boss]", "A9"};
+    }
+
+    void refusesABrokenTemplate()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QStringList, named);
+        QString source = template_;
+        const TableSource act = actSource();
+        const TableSource rows = rowsSource(3);
+        XlsxTemplateFiller filling;
+        filling.addDataSource(QStringLiteral("act"), &act);
+        filling.addDataSource(QStringLiteral("q"), &rows,
+                              broken == "no-range" ? QStringLiteral("Range2") : QStringLiteral("Range1"));
+        filling.setParameter(QStringLiteral("Store"), QStringLiteral("Велмар"));
+        filling.setParameter(QStringLiteral("Count"), 1);
+        if (broken != "no-parameter")
+            filling.setParameter(QStringLiteral("Boss"), QStringLiteral("Иванов"));
+        if (broken == "make-unknown") {
+            source = path("Акт-make-unknown.xlsx");
+            QVERIFY(XlsxProbe::makeTemplate(broken, source));
+        } else if (broken == "not-a-zip") {
+            source = path("Акт-not-a-zip.xlsx");
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a workbook");
+        }
+        const QString result = path("broken-" + broken + ".xlsx");
+        try {
+            filling.fill(source, result);
+            QFAIL("the template was accepted");
+        } catch (const XlsxError &error) {
+            for (const QString &part : named)
+                QVERIFY2(error.message().contains(part), qPrintable(error.message()));
+        }
+        QVERIFY(!QFile::exists(result));
+        QCOMPARE(QDir(dir_.path()).entryList({"broken-*"}, QDir::Files), QStringList());
+    }
+};
+
+VELMAR_TEST_MAIN(tst_XlsxTemplateFiller)
+#include "tst_XlsxTemplateFiller.moc"

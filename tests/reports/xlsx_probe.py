@@ -1,0 +1,85 @@
+"""Independent reader and template maker for the workbook filler's tests (openpyxl).
+
+    xlsx_probe.py make-template <path>     writes the small test template
+    xlsx_probe.py make-unknown <path>      the template with an unknown placeholder
+    xlsx_probe.py dump <path>              prints the workbook as JSON
+"""
+import datetime
+import json
+import sys
+
+import openpyxl
+from openpyxl.workbook.defined_name import DefinedName
+from openpyxl.worksheet.pagebreak import Break
+
+
+def make_template(path, unknown=False):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Акт"
+    sheet["A1"] = "Акт № [act.Nom] от [act.DateZ]"
+    sheet["A2"] = "[Store]"
+    sheet["A3"] = "[act.DateZ]"
+    sheet["A3"].number_format = "DD.MM.YYYY"
+    sheet["B3"] = "[Count]"
+    for column, title in zip("ABDEF", ["№", "Наименование", "Кол-во", "Цена", "Сумма"]):
+        sheet[column + "5"] = title
+    sheet["A6"] = "[q.N]"
+    sheet["B6"] = "[q.Nope]" if unknown else "[q.Name]"
+    sheet["D6"] = "[q.Kol]"
+    sheet["E6"] = "[q.Cena]"
+    sheet["E6"].number_format = "#,##0.00"
+    sheet["F6"] = "=D6*E6"
+    sheet.merge_cells("B6:C6")
+    sheet.row_dimensions[6].height = 20
+    sheet["A7"] = "Итого"
+    sheet["F7"] = "=SUM(F6:F6)"
+    sheet.merge_cells("A7:E7")
+    sheet.row_dimensions[7].height = 30
+    sheet["A9"] = "Подпись: [Boss]"
+    sheet.merge_cells("A9:C9")
+    sheet.row_breaks.append(Break(id=7))
+    sheet.print_area = "A1:F10"
+    book.defined_names.append(DefinedName("Range1", attr_text="'Акт'!$A$6:$F$6"))
+    book.defined_names.append(DefinedName("Total", attr_text="'Акт'!$F$7"))
+    book.save(path)
+
+
+def value_of(cell):
+    value = cell.value
+    if isinstance(value, datetime.datetime):
+        return ["date", value.strftime("%Y-%m-%d %H:%M")]
+    if isinstance(value, str) and value.startswith("="):
+        return ["formula", value]
+    return [type(value).__name__, value]
+
+
+def dump(path):
+    book = openpyxl.load_workbook(path)
+    result = {"sheets": {}, "names": {}}
+    for definition in book.defined_names.definedName:
+        result["names"][definition.name] = definition.attr_text
+    for sheet in book.worksheets:
+        result["sheets"][sheet.title] = {
+            "cells": {cell.coordinate: value_of(cell)
+                      for row in sheet.iter_rows() for cell in row if cell.value is not None},
+            "formats": {cell.coordinate: cell.number_format
+                        for row in sheet.iter_rows() for cell in row if cell.value is not None},
+            "merged": sorted(str(area) for area in sheet.merged_cells.ranges),
+            "heights": {str(index): dimension.height
+                        for index, dimension in sheet.row_dimensions.items() if dimension.height},
+            "breaks": [brk.id for brk in sheet.row_breaks.brk],
+            "printArea": sheet.print_area,
+            "maxRow": sheet.max_row,
+        }
+    json.dump(result, sys.stdout, ensure_ascii=False)
+
+
+if __name__ == "__main__":
+    command, target = sys.argv[1], sys.argv[2]
+    if command == "make-template":
+        make_template(target)
+    elif command == "make-unknown":
+        make_template(target, unknown=True)
+    else:
+        dump(target)
