@@ -11,8 +11,10 @@
 #include "ProgramValues.h"
 #include "RecordDialogLink.h"
 #include "ReopenAllQueries.h"
+#include "ReturnActReport.h"
 #include "SharedModules.h"
 #include "ShellOpen.h"
+#include "SlotGuard.h"
 #include "StartupSequence.h"
 #include "StatusPanelBar.h"
 #include "StockColours.h"
@@ -258,6 +260,9 @@ void TForm1::configureReturnsPane()
     FrameM5->_Report->setToolTip(QStringLiteral("Печать акта о снятии с продажи..."));
     FrameM5->_Report->show();
     FrameM5->_Edit->show();
+    rDVozvrat = new ReturnActReport(this);
+    FrameM5->_Navigator->setOnClick(FrameM5->_Report, guarded([this](QObject *sender) { FrameM5_ReportClick(sender); }));
+    FrameM5->_Navigator->setOnClick(FrameM5->_Edit, guarded([this](QObject *sender) { FrameM5_EditClick(sender); }));
     FrameM5->_g->setColumns({
         {QStringLiteral("DateZ"), 12, QStringLiteral("Дата возврата")},
         {QStringLiteral("Kol"), 10, QStringLiteral("Количество")},
@@ -607,6 +612,18 @@ void TForm1::FrameM3_DClick(QObject *sender)
 {
     FrameM3->_DClick(sender);
     RefreshCardGrid();
+}
+
+void TForm1::FrameM5_ReportClick(QObject *sender)
+{
+    FrameM5->_ReportClick(sender);
+    rDVozvrat->FrameM5_ReportClick();
+}
+
+void TForm1::FrameM5_EditClick(QObject *sender)
+{
+    FrameM5->_EditClick(sender);
+    rDVozvrat->FrameM5_EditClick();
 }
 
 void TForm1::FrameM1_nbFilterClick(QObject *sender)

@@ -10,6 +10,7 @@ class DataGrid;
 class Dataset;
 class Field;
 class QAction;
+class ReturnActReport;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -64,6 +65,9 @@ public:
     void FrameM1_gDrawTitleCell(TitleCellPaint &cell);
     void FrameM1_gDrawDataCell(DataCellPaint &cell);
     void FrameM3_gDrawDataCell(DataCellPaint &cell);
+    // The return act of the current return, and its template.
+    void FrameM5_ReportClick(QObject *sender);
+    void FrameM5_EditClick(QObject *sender);
 
     // Panes.
     QSplitter *Splitter1;    // cards above, the rest below
@@ -77,6 +81,7 @@ public:
     TFrameM *FrameM4;        // sales of the current article, qDProdano
     TFrameM *FrameM5;        // returns, qDVozvrat
     TFrameM *FrameM6;        // markdowns, qDUcenka
+    ReturnActReport *rDVozvrat; // the return act's workbook
 
     // The card grid's pop-up menu; its printing commands are bound (and enabled) by
     // the printed forms.

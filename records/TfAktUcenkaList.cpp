@@ -5,8 +5,10 @@
 #include "DataSource.h"
 #include "DateSerial.h"
 #include "Field.h"
+#include "MarkdownActReport.h"
 #include "Parameter.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "TFrameM.h"
 
 #include <QApplication>
@@ -29,6 +31,9 @@ TfAktUcenkaList::TfAktUcenkaList(QWidget *parent) : QDialog(parent)
     layout->addWidget(Splitter1);
     createUpperPane();
     createLowerPane();
+    rAktUcenka = new MarkdownActReport(spAktUcenka, this);
+    FrameM1->_Navigator->setOnClick(FrameM1->_Report, guarded([this](QObject *sender) { FrameM1_ReportClick(sender); }));
+    FrameM1->_Navigator->setOnClick(FrameM1->_Edit, guarded([this](QObject *sender) { FrameM1_EditClick(sender); }));
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 2);
 }
@@ -44,7 +49,6 @@ void TfAktUcenkaList::createUpperPane()
     FrameM1->_g->setColumns({{QStringLiteral("Nom"), 10, QStringLiteral("№")},
                              {QStringLiteral("DateZ"), 18, QStringLiteral("Дата")}});
     FrameM1->_sb->setText(1, QStringLiteral("Сортировка: год, №"));
-    // Printing the act and editing its template are bound here when they come.
     FrameM1->_Report->show();
     FrameM1->_Edit->show();
     FrameM1->OnDataChange = [this](Field *field) { FrameM1_dsDataChange(field); };
@@ -83,6 +87,18 @@ void TfAktUcenkaList::FrameM1_dsDataChange(Field *field)
     spAktUcenka->close();
     spAktUcenka->paramByName(QStringLiteral("pDate"))->setValue(currentActDate());
     spAktUcenka->open();
+}
+
+void TfAktUcenkaList::FrameM1_ReportClick(QObject *sender)
+{
+    FrameM1->_ReportClick(sender);
+    rAktUcenka->FrameM1_ReportClick();
+}
+
+void TfAktUcenkaList::FrameM1_EditClick(QObject *sender)
+{
+    FrameM1->_EditClick(sender);
+    rAktUcenka->FrameM1_EditClick();
 }
 
 // The act's DateZ as a date and time; an empty list gives day 0 (30 December 1899).

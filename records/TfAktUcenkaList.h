@@ -6,6 +6,7 @@ class DataGrid;
 class DataSource;
 class Dataset;
 class Field;
+class MarkdownActReport;
 class QSplitter;
 class TFrameM;
 
@@ -25,8 +26,12 @@ public:
     DataSource *dsAktUcenka;
     // "Select *" / "From rAktUcenka", for the date pDate.
     Dataset *spAktUcenka;
+    // The markdown act's workbook, filled from spAktUcenka.
+    MarkdownActReport *rAktUcenka;
 
     void FrameM1_dsDataChange(Field *field);
+    void FrameM1_ReportClick(QObject *sender);
+    void FrameM1_EditClick(QObject *sender);
 
 private:
     void createUpperPane();

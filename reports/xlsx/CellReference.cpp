@@ -4,6 +4,9 @@
 
 namespace {
 
+constexpr int maxColumn = 16384;
+constexpr int maxRow = 1048576;
+
 bool isLetter(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
@@ -23,7 +26,7 @@ bool parseEnd(QStringView text, CellReference &end)
         end.columnAbsolute = true;
         ++i;
     }
-    while (i < text.size() && isLetter(text[i]))
+    while (i < text.size() && isLetter(text[i]) && end.column <= maxColumn)
         end.column = end.column * 26 + (text[i++].toUpper().unicode() - 'A' + 1);
     if (i < text.size() && text[i] == QLatin1Char('$')) {
         end.rowAbsolute = true;
@@ -33,9 +36,10 @@ bool parseEnd(QStringView text, CellReference &end)
         end.rowAbsolute = end.columnAbsolute;
         end.columnAbsolute = false;
     }
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && isDigit(text[i]) && end.row <= maxRow)
         end.row = end.row * 10 + (text[i++].unicode() - '0');
-    return i == text.size() && (end.column > 0 || end.row > 0);
+    // Beyond the last column (XFD) or row it is a name, not a reference.
+    return i == text.size() && (end.column > 0 || end.row > 0) && end.column <= maxColumn && end.row <= maxRow;
 }
 
 } // namespace
