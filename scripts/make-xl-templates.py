@@ -19,7 +19,12 @@ from openpyxl.worksheet.properties import PageSetupProperties
 FONT = "Arial"
 THIN = Side(style="thin")
 BOX = Border(left=THIN, right=THIN, top=THIN, bottom=THIN)
-MONEY = "#,##0.00"
+# Russian separators whatever the viewer's language: 8 435,00.
+# (A quoted space keeps the figures off the right line; an indent does not work for
+# numbers in every spreadsheet program.)
+MONEY = '[$-419]#,##0.00" "'
+COUNT = '0" "'
+UNDERLINE = Border(bottom=THIN)
 FIXED_TIME = datetime.datetime(2026, 1, 1)
 
 
@@ -38,11 +43,14 @@ def save(book, path):
 
 
 def put(sheet, address, value, size=10, bold=False, align="left", wrap=False, box=False, fmt=None,
-        valign="center"):
+        valign="center", indent=None):
     cell = sheet[address]
     cell.value = value
     cell.font = Font(name=FONT, size=size, bold=bold)
-    cell.alignment = Alignment(horizontal=align, vertical=valign, wrap_text=wrap)
+    # Text in a boxed cell keeps off the lines.
+    if indent is None:
+        indent = 1 if box and align == "left" else 0
+    cell.alignment = Alignment(horizontal=align, vertical=valign, wrap_text=wrap, indent=indent)
     if box:
         cell.border = BOX
     if fmt:
@@ -60,6 +68,18 @@ def line(sheet, row, first, last, value, **style):
 def boxed_row(sheet, row, columns):
     for column in columns:
         sheet[f"{column}{row}"].border = BOX
+
+
+def signature(sheet, row, label, label_columns, line_columns, name_columns, name):
+    """A signature: the role, a line to sign on and the name, with captions beneath."""
+    line(sheet, row, label_columns[0], label_columns[1], label, valign="bottom")
+    for first, last, text, caption in ((line_columns[0], line_columns[1], None, "(подпись)"),
+                                       (name_columns[0], name_columns[1], name, "(фамилия, инициалы)")):
+        line(sheet, row, first, last, text, align="center", valign="bottom")
+        for column in range(ord(first), ord(last) + 1):
+            sheet[f"{chr(column)}{row}"].border = UNDERLINE
+        line(sheet, row + 1, first, last, caption, size=7, align="center", valign="top")
+    sheet.row_dimensions[row].height = 22
 
 
 def page(sheet, last_column, last_row, title_rows=None):
@@ -107,7 +127,7 @@ def return_act(path):
     put(sheet, "C12", "[qTovar.Opis]", wrap=True, box=True, valign="top")
     put(sheet, "D12", "[qTovar.Art]", align="center", box=True, valign="top")
     put(sheet, "E12", "[qTovar.lEdIzm]", align="center", box=True, valign="top")
-    put(sheet, "F12", "[qDVozvrat.Kol]", align="right", box=True, valign="top")
+    put(sheet, "F12", "[qDVozvrat.Kol]", align="right", box=True, fmt=COUNT, valign="top")
     put(sheet, "G12", "[qDVozvrat.Cena]", align="right", box=True, fmt=MONEY, valign="top")
     put(sheet, "H12", "[qDVozvrat.vKolCena]", align="right", box=True, fmt=MONEY, valign="top")
     # Merged cells do not grow with their text: room for amounts that take two lines.
@@ -115,11 +135,11 @@ def return_act(path):
     line(sheet, 15, "A", "H", "Всего на сумму: [Sum2]", bold=True, wrap=True, valign="top")
     sheet.row_dimensions[14].height = 26
     sheet.row_dimensions[15].height = 26
-    line(sheet, 18, "A", "H", "Товар сдал:       товаровед  ______________  / [qConst.Tovaroved] /")
-    line(sheet, 20, "A", "H", "Товар получил:  комитент     ______________  / ______________________ /")
-    line(sheet, 22, "A", "H", "Бухгалтер                               ______________  / [qConst.Buhgalter] /")
-    line(sheet, 24, "A", "D", "М. П.")
-    page(sheet, "H", 24)
+    signature(sheet, 18, "Товар сдал, товаровед", "AB", "CC", "DF", "[qConst.Tovaroved]")
+    signature(sheet, 21, "Товар получил, комитент", "AB", "CC", "DF", None)
+    signature(sheet, 24, "Бухгалтер", "AB", "CC", "DF", "[qConst.Buhgalter]")
+    line(sheet, 27, "A", "B", "М. П.")
+    page(sheet, "H", 27)
     save(book, path)
 
 
@@ -145,23 +165,23 @@ def markdown_act(path):
     put(sheet, "C10", "[q.Art]", align="center", box=True, valign="top")
     put(sheet, "D10", "[q.Name]", wrap=True, box=True, valign="top")
     put(sheet, "E10", "[q.Opis]", wrap=True, box=True, valign="top")
-    put(sheet, "F10", "[q.Kol]", align="right", box=True, valign="top")
+    put(sheet, "F10", "[q.Kol]", align="right", box=True, fmt=COUNT, valign="top")
     put(sheet, "G10", "[q.Cena]", align="right", box=True, fmt=MONEY, valign="top")
     put(sheet, "H10", "[q.Minus]", align="right", box=True, fmt=MONEY, valign="top")
     put(sheet, "I10", "[q.CenaPosle]", align="right", box=True, fmt=MONEY, valign="top")
     put(sheet, "J10", "=F10*H10", align="right", box=True, fmt=MONEY, valign="top")
-    line(sheet, 11, "A", "E", "Итого:", bold=True, align="right")
+    line(sheet, 11, "A", "E", "Итого:", bold=True, align="right", indent=1)
     boxed_row(sheet, 11, "ABCDEFGHIJ")
-    put(sheet, "F11", "=SUM(F10:F10)", bold=True, align="right", box=True)
+    put(sheet, "F11", "=SUM(F10:F10)", bold=True, align="right", box=True, fmt=COUNT)
     put(sheet, "J11", "=SUM(J10:J10)", bold=True, align="right", box=True, fmt=MONEY)
     for column in "GHI":
         sheet[f"{column}11"].border = BOX
-    line(sheet, 14, "A", "J", "Члены комиссии:")
-    line(sheet, 16, "A", "J", "Товаровед   ______________  / [qConst.Tovaroved] /")
-    line(sheet, 18, "A", "J", "Бухгалтер    ______________  / [qConst.Buhgalter] /")
-    line(sheet, 20, "A", "J", "Руководитель ______________  / ______________________ /")
-    line(sheet, 22, "A", "D", "М. П.")
-    page(sheet, "J", 22, title_rows="9:9")
+    line(sheet, 13, "A", "J", "Комиссия:", bold=True)
+    signature(sheet, 15, "Руководитель", "AC", "DD", "EE", None)
+    signature(sheet, 18, "Товаровед", "AC", "DD", "EE", "[qConst.Tovaroved]")
+    signature(sheet, 21, "Бухгалтер", "AC", "DD", "EE", "[qConst.Buhgalter]")
+    line(sheet, 24, "A", "C", "М. П.")
+    page(sheet, "J", 24, title_rows="$9:$9")
     book.defined_names.append(DefinedName("Range1", attr_text="'Акт'!$A$10:$J$10"))
     save(book, path)
 

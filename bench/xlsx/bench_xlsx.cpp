@@ -1,6 +1,6 @@
 // The markdown act filled with many rows, against writing the same finished workbook
 // with libzip alone (the floor: the archive of the result, already in memory, written
-// out again). Run by hand: build/bench/bench_xlsx [rows]
+// out again). Run by hand: build/bench/bench_xlsx [rows] [copy of the last result.xlsx]
 #include "TableSource.h"
 #include "XlsxArchive.h"
 #include "XlsxTemplateFiller.h"
@@ -85,5 +85,7 @@ int main(int argc, char *argv[])
     std::printf("  filler, template to finished workbook: %8.1f ms\n", filled);
     std::printf("  libzip alone, the finished archive:    %8.1f ms\n", written);
     std::printf("  ratio: %.2f (goal: under 1000 ms and at most 3)\n", filled / written);
+    if (argc > 2)
+        QFile::copy(result, QString::fromLocal8Bit(argv[2]));
     return 0;
 }

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(cell(sheet, "H12").at(1).toDouble(), 450.0);
         QCOMPARE(cell(sheet, "A14"), (QJsonArray{"str", "Цена за единицу: Сто пятьдесят руб. 00 коп. "}));
         QCOMPARE(cell(sheet, "A15"), (QJsonArray{"str", "Всего на сумму: Четыреста пятьдесят руб. 00 коп. "}));
-        QVERIFY(cell(sheet, "A18").at(1).toString().contains(query("qConst")->fieldByName("Tovaroved")->asString()));
+        QCOMPARE(cell(sheet, "D18"), (QJsonArray{"str", query("qConst")->fieldByName("Tovaroved")->asString()}));
     }
 
     void workbooksNeverReplaceOneAnother()
@@ -181,8 +181,8 @@ private slots:
         QCOMPARE(cell(sheet, "A" + total), (QJsonArray{"str", "Итого:"}));
         QCOMPARE(cell(sheet, "F" + total), (QJsonArray{"formula", "=SUM(F10:F" + last + ")"}));
         QCOMPARE(cell(sheet, "J" + total), (QJsonArray{"formula", "=SUM(J10:J" + last + ")"}));
-        QVERIFY(cell(sheet, "A" + QString::number(15 + count)).at(1).toString().contains(
-            query("qConst")->fieldByName("Tovaroved")->asString()));
+        QCOMPARE(cell(sheet, "E" + QString::number(17 + count)),
+                 (QJsonArray{"str", query("qConst")->fieldByName("Tovaroved")->asString()}));
     }
 };
 
