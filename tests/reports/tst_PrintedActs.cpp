@@ -1,5 +1,6 @@
 #include "ApplicationComponents.h"
-#include "Dataset.h"
+#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
 #include "DemoActsFixture.h"
 #include "Field.h"
 #include "MarkdownActReport.h"
@@ -7,6 +8,7 @@
 #include "ProgramClock.h"
 #include "ProgramValues.h"
 #include "ReturnActReport.h"
+#include "TFrameM.h"
 #include "TfAktUcenkaList.h"
 #include "VelmarTestMain.h"
 #include "XlsxError.h"
@@ -17,6 +19,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
@@ -162,7 +165,7 @@ private slots:
         const int count = rows->recordCount();
         QVERIFY(count >= 2);
 
-        list->FrameM1_ReportClick(nullptr);
+        list->FrameM1->_Report->click();
         QCOMPARE(opened_.size(), 1);
         const QJsonObject sheet = actSheet(opened_.first());
         QCOMPARE(cell(sheet, "A3"), (QJsonArray{"str", "АКТ № " + acts->fieldByName("Nom")->asString()}));
