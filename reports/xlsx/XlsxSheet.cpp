@@ -177,7 +177,7 @@ QString XlsxSheet::rewritten(const QString &formula, const RowExpansion &expansi
 }
 
 // A copied (or moved) row: its number, its cells' addresses, its formulas; the
-// cached results of changed formulas go, the workbook recalculates on opening.
+// cached results of its formulas go, the workbook recalculates on opening.
 void XlsxSheet::placeCopy(pugi::xml_node row, int number, const RowExpansion &expansion, int copy)
 {
     if (rowNumber(row) != number) {
@@ -190,11 +190,13 @@ void XlsxSheet::placeCopy(pugi::xml_node row, int number, const RowExpansion &ex
             continue;
         const QString before = text(formula.child_value());
         const QString after = rewritten(before, expansion, copy);
-        if (after == before)
-            continue;
-        formula.text().set(after.toUtf8().constData());
+        if (after != before)
+            formula.text().set(after.toUtf8().constData());
+        // A result cached for the template's row (ROW(), an error of a placeholder's
+        // text) is wrong here; the type goes with it.
         if (pugi::xml_node cached = XmlLocal::child(cell, "v"))
             cell.remove_child(cached);
+        cell.remove_attribute("t");
     }
 }
 

@@ -51,6 +51,7 @@ class tst_XlsxTemplateFiller : public QObject
 private:
     QTemporaryDir dir_;
     QString template_;
+    QString sharedTemplate_; // its texts in the shared-strings part
 
     XlsxTemplateFiller filler(const TableSource &act, const TableSource &rows) const
     {
@@ -71,23 +72,29 @@ private slots:
         QVERIFY(dir_.isValid());
         template_ = path(QStringLiteral("Акт.xlsx"));
         QVERIFY(XlsxProbe::makeTemplate(QStringLiteral("make-template"), template_));
+        sharedTemplate_ = path(QStringLiteral("Акт-shared.xlsx"));
+        QVERIFY(XlsxProbe::makeTemplate(QStringLiteral("make-shared"), sharedTemplate_));
     }
 
     void fillsTheRangeOncePerRow_data()
     {
         QTest::addColumn<int>("count");
-        QTest::newRow("no rows") << 0;
-        QTest::newRow("one row") << 1;
-        QTest::newRow("1000 rows") << 1000;
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("no rows") << 0 << false;
+        QTest::newRow("one row") << 1 << false;
+        QTest::newRow("1000 rows") << 1000 << false;
+        QTest::newRow("shared strings, no rows") << 0 << true;
+        QTest::newRow("shared strings, 3 rows") << 3 << true;
     }
 
     void fillsTheRangeOncePerRow()
     {
         QFETCH(int, count);
+        QFETCH(bool, shared);
         const TableSource act = actSource();
         const TableSource rows = rowsSource(count);
-        const QString result = path(QStringLiteral("result-%1.xlsx").arg(count));
-        filler(act, rows).fill(template_, result);
+        const QString result = path(QStringLiteral("result-%1-%2.xlsx").arg(count).arg(shared));
+        filler(act, rows).fill(shared ? sharedTemplate_ : template_, result);
 
         const QJsonObject book = XlsxProbe::dump(result);
         const QJsonObject sheet = book.value(QStringLiteral("sheets")).toObject().value(QStringLiteral("Акт")).toObject();
@@ -120,6 +127,10 @@ private slots:
         QCOMPARE(cell(sheet, "F" + total),
                  (QJsonArray{"formula", count ? "=SUM(F6:F" + QString::number(5 + count) + ")" : "=SUM(0)"}));
         QCOMPARE(cell(sheet, "A" + QString::number(8 + count)), (QJsonArray{"str", "Подпись: Иванов И. И."}));
+        if (shared) { // a formula Excel shares along G:H of the total row, each cell its own now
+            QCOMPARE(cell(sheet, "G" + total), (QJsonArray{"formula", "=F" + total + "*2"}));
+            QCOMPARE(cell(sheet, "H" + total), (QJsonArray{"formula", "=G" + total + "*2"}));
+        }
         merged << "A" + total + ":E" + total << "A" + QString::number(8 + count) + ":C" + QString::number(8 + count);
         merged.sort();
         QCOMPARE(strings(sheet.value("merged")), merged);

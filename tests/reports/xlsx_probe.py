@@ -2,11 +2,15 @@
 
     xlsx_probe.py make-template <path>     writes the small test template
     xlsx_probe.py make-unknown <path>      the template with an unknown placeholder
+    xlsx_probe.py make-shared <path>       the template with its texts in the shared-strings
+                                           part, as Excel and LibreOffice save them
     xlsx_probe.py dump <path>              prints the workbook as JSON
 """
 import datetime
 import json
+import re
 import sys
+import zipfile
 
 import openpyxl
 from openpyxl.workbook.defined_name import DefinedName
@@ -45,6 +49,42 @@ def make_template(path, unknown=False):
     book.save(path)
 
 
+INLINE = re.compile(r'<c ([^>]*?)t="inlineStr"([^>]*)><is><t[^>]*>(.*?)</t></is></c>')
+
+
+def share_strings(path):
+    """Moves the inline texts of the sheets into xl/sharedStrings.xml, and adds a shared
+    formula (one text filled right over G7:H7) as Excel writes them."""
+    with zipfile.ZipFile(path) as archive:
+        parts = {info.filename: archive.read(info.filename) for info in archive.infolist()}
+    texts = []
+
+    def shared(match):
+        texts.append(match.group(3))
+        return '<c %st="s"%s><v>%d</v></c>' % (match.group(1), match.group(2), len(texts) - 1)
+
+    for name in [name for name in parts if name.startswith("xl/worksheets/sheet")]:
+        sheet = INLINE.sub(shared, parts[name].decode())
+        sheet = re.sub(r'(<c r="F7"[^>]*>.*?</c>)', r'\1<c r="G7"><f t="shared" ref="G7:H7" si="0">F7*2</f></c>'
+                       r'<c r="H7"><f t="shared" si="0"/></c>', sheet, count=1)
+        parts[name] = sheet.encode()
+    items = "".join('<si><t xml:space="preserve">%s</t></si>' % text for text in texts)
+    parts["xl/sharedStrings.xml"] = (
+        '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+        'count="%d" uniqueCount="%d">%s</sst>' % (len(texts), len(texts), items)).encode()
+    parts["xl/_rels/workbook.xml.rels"] = parts["xl/_rels/workbook.xml.rels"].replace(
+        b"</Relationships>",
+        b'<Relationship Id="rIdShared" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+        b'sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+    parts["[Content_Types].xml"] = parts["[Content_Types].xml"].replace(
+        b"</Types>",
+        b'<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.'
+        b'spreadsheetml.sharedStrings+xml"/></Types>')
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in parts.items():
+            archive.writestr(name, data)
+
+
 def value_of(cell):
     value = cell.value
     if isinstance(value, datetime.datetime):
@@ -81,5 +121,8 @@ if __name__ == "__main__":
         make_template(target)
     elif command == "make-unknown":
         make_template(target, unknown=True)
+    elif command == "make-shared":
+        make_template(target)
+        share_strings(target)
     else:
         dump(target)
