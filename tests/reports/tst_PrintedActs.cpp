@@ -120,6 +120,14 @@ private slots:
         QCOMPARE(opened_, QStringList{QDir(AppDir).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")});
     }
 
+    void listTemplateButtonOpensTheMarkdownTemplate()
+    {
+        TfAktUcenkaList *list = store_->markdownActList();
+        opensInto(*list->rAktUcenka);
+        list->FrameM1->_Edit->click();
+        QCOMPARE(opened_, QStringList{QDir(AppDir).filePath("xlReports/Акт об уценке.xlsx")});
+    }
+
     void nothingToOpenItShowsThePath()
     {
         makeReturnCurrent();
