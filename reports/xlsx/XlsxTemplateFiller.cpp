@@ -5,6 +5,7 @@
 #include "XlsxArchive.h"
 #include "XlsxCellWriter.h"
 #include "XlsxDataSource.h"
+#include "XlsxDrawing.h"
 #include "XlsxError.h"
 #include "XlsxSheet.h"
 #include "XlsxWorkbook.h"
@@ -52,7 +53,7 @@ private:
     QVariant valueOf(const Binding &binding, int rangeSource, int copy) const;
     void put(pugi::xml_node cell, const CompiledCell &compiled, int rangeSource, int copy) const;
     std::vector<Range> rangesOf(const QString &sheet) const;
-    void expandRange(XlsxSheet &sheet, const Range &range);
+    void expandRange(size_t sheetIndex, const Range &range);
     void moveDefinedNames(const QString &sheet, const RowExpansion &expansion);
     void fillRest(XlsxSheet &sheet);
     void report();
@@ -62,6 +63,8 @@ private:
     XlsxArchive archive_;
     std::unique_ptr<XlsxWorkbook> workbook_;
     std::vector<std::unique_ptr<XlsxSheet>> sheets_;
+    // The drawings of each sheet, by the sheet's index.
+    std::vector<std::vector<std::unique_ptr<XlsxDrawing>>> drawings_;
     int position_ = 0;
     int maximum_ = 0;
     int nextReport_ = 0;
@@ -102,8 +105,13 @@ XlsxTemplateFiller::Run::Run(const XlsxTemplateFiller &filler, const QString &te
     }
     try {
         workbook_ = std::make_unique<XlsxWorkbook>(archive_);
-        for (const XlsxWorkbook::Sheet &sheet : workbook_->sheets())
+        for (const XlsxWorkbook::Sheet &sheet : workbook_->sheets()) {
             sheets_.push_back(std::make_unique<XlsxSheet>(sheet.name, archive_.entry(sheet.part)));
+            drawings_.emplace_back();
+            for (const QString &part : workbook_->relatedParts(sheet.part, "/drawing"))
+                if (archive_.contains(part))
+                    drawings_.back().push_back(std::make_unique<XlsxDrawing>(part, archive_.entry(part)));
+        }
     } catch (const XlsxError &error) {
         refuse(QStringLiteral("книга повреждена (%1)").arg(error.message()));
     }
@@ -129,10 +137,10 @@ void XlsxTemplateFiller::Run::fill()
         rangesOf(sheet->name());
     }
     report();
-    for (const std::unique_ptr<XlsxSheet> &sheet : sheets_) {
-        for (const Range &range : rangesOf(sheet->name()))
-            expandRange(*sheet, range);
-        fillRest(*sheet);
+    for (size_t index = 0; index < sheets_.size(); ++index) {
+        for (const Range &range : rangesOf(sheets_[index]->name()))
+            expandRange(index, range);
+        fillRest(*sheets_[index]);
     }
     if (filler_.progress_ && lastReported_ != maximum_)
         filler_.progress_(maximum_, maximum_);
@@ -140,8 +148,11 @@ void XlsxTemplateFiller::Run::fill()
 
 void XlsxTemplateFiller::Run::write(const QString &resultPath)
 {
-    for (size_t index = 0; index < sheets_.size(); ++index)
+    for (size_t index = 0; index < sheets_.size(); ++index) {
         archive_.setEntry(workbook_->sheets()[index].part, sheets_[index]->save());
+        for (const std::unique_ptr<XlsxDrawing> &drawing : drawings_[index])
+            archive_.setEntry(drawing->part(), drawing->save());
+    }
     workbook_->recalculateOnOpen();
     workbook_->save();
     try {
@@ -254,8 +265,9 @@ void XlsxTemplateFiller::Run::put(pugi::xml_node cell, const CompiledCell &compi
     XlsxCellWriter::writeText(cell, text);
 }
 
-void XlsxTemplateFiller::Run::expandRange(XlsxSheet &sheet, const Range &range)
+void XlsxTemplateFiller::Run::expandRange(size_t sheetIndex, const Range &range)
 {
+    XlsxSheet &sheet = *sheets_[sheetIndex];
     // Every template cell of the block is bound once, also when no row will use it.
     std::vector<std::vector<std::pair<int, CompiledCell>>> compiled;
     for (pugi::xml_node row : sheet.rows(range.first, range.last)) {
@@ -293,6 +305,8 @@ void XlsxTemplateFiller::Run::expandRange(XlsxSheet &sheet, const Range &range)
         }
     });
     moveDefinedNames(sheet.name(), expansion);
+    for (const std::unique_ptr<XlsxDrawing> &drawing : drawings_[sheetIndex])
+        drawing->move(expansion);
 }
 
 void XlsxTemplateFiller::Run::moveDefinedNames(const QString &sheet, const RowExpansion &expansion)

@@ -19,8 +19,8 @@ class xml_node;
 //
 // A cell whose text holds "[alias.Field]" takes that field of the data source's current
 // row, "[Name]" a parameter; a data source given a named range fills the range's rows
-// once per data row, everything below moving down. Whatever the filler does not touch
-// (styles, fonts, column widths, pictures, page setup) stays as the template has it.
+// once per data row, everything below moving down (pictures too). Whatever the filler
+// does not touch (styles, fonts, column widths, page setup) stays as the template has it.
 //
 // A broken template stops the filling with an XlsxError whose Russian message names the
 // template and the placeholder; the result file is then not written at all.

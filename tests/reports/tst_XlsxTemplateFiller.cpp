@@ -130,6 +130,8 @@ private slots:
         if (shared) { // a formula Excel shares along G:H of the total row, each cell its own now
             QCOMPARE(cell(sheet, "G" + total), (QJsonArray{"formula", "=F" + total + "*2"}));
             QCOMPARE(cell(sheet, "H" + total), (QJsonArray{"formula", "=G" + total + "*2"}));
+            // The stamp by the signature (rows 9 to 11, counted from 0) moves, the logo stays.
+            QCOMPARE(book.value("anchorRows").toArray(), (QJsonArray{7 + count, 9 + count, 0}));
         }
         merged << "A" + total + ":E" + total << "A" + QString::number(8 + count) + ":C" + QString::number(8 + count);
         merged.sort();

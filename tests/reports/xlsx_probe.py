@@ -49,12 +49,29 @@ def make_template(path, unknown=False):
     book.save(path)
 
 
+def anchor(kind, rows, name):
+    corners = "".join("<xdr:%s><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>%d</xdr:row>"
+                      "<xdr:rowOff>0</xdr:rowOff></xdr:%s>" % (corner, row, corner)
+                      for corner, row in zip(("from", "to"), rows))
+    size = '<xdr:ext cx="600000" cy="300000"/>' if kind == "oneCellAnchor" else ""
+    return ('<xdr:%s>%s%s<xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id="%d" name="%s"/><xdr:cNvSpPr/>'
+            '</xdr:nvSpPr><xdr:spPr><a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom></xdr:spPr></xdr:sp>'
+            '<xdr:clientData/></xdr:%s>' % (kind, corners, size, len(rows) + 1, name, kind))
+
+
+DRAWING = ('<?xml version="1.0" encoding="UTF-8"?><xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/'
+           'drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">'
+           + anchor("twoCellAnchor", (8, 10), "Печать") + anchor("oneCellAnchor", (0,), "Логотип") + '</xdr:wsDr>')
+ANCHOR_ROWS = re.compile(r"<xdr:(from|to)>.*?<xdr:row>(\d+)</xdr:row>")
+
+
 INLINE = re.compile(r'<c ([^>]*?)t="inlineStr"([^>]*)><is><t[^>]*>(.*?)</t></is></c>')
 
 
 def share_strings(path):
     """Moves the inline texts of the sheets into xl/sharedStrings.xml, and adds a shared
-    formula (one text filled right over G7:H7) as Excel writes them."""
+    formula (one text filled right over G7:H7) and a drawing (a stamp over rows 9 to 11, a
+    logo on row 1) as Excel writes them."""
     with zipfile.ZipFile(path) as archive:
         parts = {info.filename: archive.read(info.filename) for info in archive.infolist()}
     texts = []
@@ -67,7 +84,14 @@ def share_strings(path):
         sheet = INLINE.sub(shared, parts[name].decode())
         sheet = re.sub(r'(<c r="F7"[^>]*>.*?</c>)', r'\1<c r="G7"><f t="shared" ref="G7:H7" si="0">F7*2</f></c>'
                        r'<c r="H7"><f t="shared" si="0"/></c>', sheet, count=1)
+        sheet = sheet.replace("</worksheet>", '<drawing xmlns:r="http://schemas.openxmlformats.org/officeDocument/'
+                                              '2006/relationships" r:id="rIdDrawing"/></worksheet>')
         parts[name] = sheet.encode()
+    parts["xl/drawings/drawing1.xml"] = DRAWING.encode()
+    parts["xl/worksheets/_rels/sheet1.xml.rels"] = (
+        '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
+        'relationships"><Relationship Id="rIdDrawing" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+        'relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>').encode()
     items = "".join('<si><t xml:space="preserve">%s</t></si>' % text for text in texts)
     parts["xl/sharedStrings.xml"] = (
         '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
@@ -79,7 +103,8 @@ def share_strings(path):
     parts["[Content_Types].xml"] = parts["[Content_Types].xml"].replace(
         b"</Types>",
         b'<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.'
-        b'spreadsheetml.sharedStrings+xml"/></Types>')
+        b'spreadsheetml.sharedStrings+xml"/><Override PartName="/xl/drawings/drawing1.xml" '
+        b'ContentType="application/vnd.openxmlformats-officedocument.drawing+xml"/></Types>')
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
         for name, data in parts.items():
             archive.writestr(name, data)
@@ -112,6 +137,10 @@ def dump(path):
             "printArea": sheet.print_area,
             "maxRow": sheet.max_row,
         }
+    with zipfile.ZipFile(path) as archive:
+        drawings = [name for name in archive.namelist() if name.startswith("xl/drawings/drawing")]
+        result["anchorRows"] = [int(row) for name in drawings
+                                for _, row in ANCHOR_ROWS.findall(archive.read(name).decode())]
     json.dump(result, sys.stdout, ensure_ascii=False)
 
 
