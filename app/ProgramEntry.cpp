@@ -9,10 +9,9 @@
 #include "TFormZ.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QIcon>
 
-ProgramEntry::ProgramEntry() : marker_(QDir::tempPath()) {}
+ProgramEntry::ProgramEntry() = default;
 
 // The windows go before the application object does; the settings file and
 // the other program-wide values are cleared with them.
@@ -24,8 +23,6 @@ ProgramEntry::~ProgramEntry()
 
 int ProgramEntry::run()
 {
-    // The application's name stays the executable's: the marker compares it with
-    // the running processes to tell a live copy from a crashed one.
     TApplication::setTitle(QStringLiteral("Велмар"));
     QApplication::setWindowIcon(QIcon(ProgramPicture::pixmap(QSize(64, 64))));
     TApplication::installRussianUi();

@@ -9,6 +9,7 @@
 #include "ProgramEntry.h"
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
+#include "OtherCopyMarker.h"
 #include "SingleInstanceMarker.h"
 #include "Snapshots.h"
 #include "TApplication.h"
@@ -55,8 +56,7 @@ void grabSplash()
 void grabSecondCopyQuestion()
 {
     QTemporaryDir folder;
-    SingleInstanceMarker running(folder.path());
-    running.create();
+    OtherCopyMarker running(folder.path());
     SingleInstanceMarker starting(folder.path());
     grabNextDialog(QStringLiteral("SecondCopy"), [](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
     ProgramEntry::mayStart(starting);

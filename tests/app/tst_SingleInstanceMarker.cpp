@@ -1,57 +1,110 @@
 #include "ModalAnswer.h"
+#include "OtherCopyMarker.h"
 #include "ProgramEntry.h"
 #include "SingleInstanceMarker.h"
 #include "VelmarTestMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using State = SingleInstanceMarker::State;
+
+// A copy of the program started as a process (velmar-marker-copy): what it did
+// at its start, and its end when its input closes.
+class Copy
+{
+public:
+    Copy(const QString &answer, const QString &folder, const QString &tmpdir = QString())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!tmpdir.isEmpty())
+            environment.insert(QStringLiteral("TMPDIR"), tmpdir);
+        process_.setProcessEnvironment(environment);
+        QStringList arguments{answer};
+        if (!folder.isEmpty())
+            arguments << folder;
+        process_.start(QStringLiteral(VELMAR_MARKER_COPY), arguments);
+        if (process_.waitForReadyRead(10000))
+            start_ = QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    ~Copy() { end(); }
+
+    // "first runs", "asked runs" or "asked ends".
+    QString start() const { return start_; }
+    qint64 processId() const { return process_.processId(); }
+
+    void end()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+    }
+
+    // Ends the way a crash does: no destructor runs and the file stays.
+    void crash()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QProcess process_;
+    QString start_;
+};
 
 class tst_SingleInstanceMarker : public QObject
 {
     Q_OBJECT
 
-private:
-    // The id of a process that has ended: its lock is what a crash leaves behind.
-    static qint64 deadProcessId()
-    {
-        QProcess process;
-        process.start(QStringLiteral("true"), {});
-        process.waitForFinished();
-        return process.processId() ? process.processId() : 999999;
-    }
-
-    static void writeLock(const QString &fileName, qint64 pid)
-    {
-        QFile file(fileName);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::number(pid) + '\n' + QCoreApplication::applicationName().toUtf8()
-                   + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
-    }
-
 private slots:
     void cleanup() { ModalAnswer::cancelPending(); }
 
-    void firstCopyCreatesSecondFindsIt()
+    void firstCopyCreatesAndFindsNone()
     {
         QTemporaryDir dir;
-        SingleInstanceMarker first(dir.path());
-        SingleInstanceMarker second(dir.path());
-        QCOMPARE(first.create(), State::Created);
-        QCOMPARE(second.create(), State::AlreadyExists);
-    }
-
-    void staleLockOfCrashedCopyDoesNotCount()
-    {
-        QTemporaryDir dir;
-        writeLock(dir.filePath(QStringLiteral("Velmar.lock")), deadProcessId());
         SingleInstanceMarker marker(dir.path());
         QCOMPARE(marker.create(), State::Created);
+        QVERIFY(QFile::exists(OtherCopyMarker::fileName(dir.path(), QCoreApplication::applicationPid())));
+    }
+
+    void markerOfARunningCopyCounts()
+    {
+        QTemporaryDir dir;
+        OtherCopyMarker running(dir.path());
+        QVERIFY(running.held());
+        SingleInstanceMarker marker(dir.path());
+        QCOMPARE(marker.create(), State::AlreadyExists);
+    }
+
+    // A file nobody locks is what a crash leaves behind: it does not count, and
+    // the user's own is tidied away.
+    void markerOfACrashedCopyDoesNotCount()
+    {
+        QTemporaryDir dir;
+        const QString left = OtherCopyMarker::fileName(dir.path(), 999999);
+        { OtherCopyMarker crashed(dir.path(), 999999); }
+        QVERIFY(QFile::exists(left));
+        SingleInstanceMarker marker(dir.path());
+        QCOMPARE(marker.create(), State::Created);
+        QVERIFY(!QFile::exists(left));
+    }
+
+    void markerGoesWithTheCopy()
+    {
+        QTemporaryDir dir;
+        {
+            SingleInstanceMarker marker(dir.path());
+            QCOMPARE(marker.create(), State::Created);
+        }
+        QVERIFY(QDir(dir.path()).isEmpty());
     }
 
     void markerThatCannotBeMadeFails()
@@ -74,8 +127,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, mayStart);
         QTemporaryDir dir;
-        SingleInstanceMarker running(dir.path());
-        QCOMPARE(running.create(), State::Created);
+        OtherCopyMarker running(dir.path());
 
         SingleInstanceMarker starting(dir.path());
         ModalAnswer::Box box;
@@ -108,6 +160,54 @@ private slots:
         QVERIFY(!ProgramEntry::mayStart(marker));
         QCOMPARE(box.text, QStringLiteral("Ошибка выделения памяти!"));
         QCOMPARE(box.caption, QStringLiteral("Велмар"));
+    }
+
+    // Processes: a copy let through by "Да" holds a marker of its own, so once the
+    // first copy ends a third is still asked; with every copy gone nobody is.
+    void everyRunningCopyHoldsAMarker()
+    {
+        QTemporaryDir dir;
+        auto first = std::make_unique<Copy>(QStringLiteral("no"), dir.path());
+        QCOMPARE(first->start(), QStringLiteral("first runs"));
+        Copy second(QStringLiteral("yes"), dir.path());
+        QCOMPARE(second.start(), QStringLiteral("asked runs"));
+        first.reset();
+
+        Copy third(QStringLiteral("no"), dir.path());
+        QCOMPARE(third.start(), QStringLiteral("asked ends"));
+        second.end();
+        Copy fourth(QStringLiteral("no"), dir.path());
+        QCOMPARE(fourth.start(), QStringLiteral("first runs"));
+    }
+
+    void crashedCopyNeverBlocks()
+    {
+        QTemporaryDir dir;
+        Copy crashed(QStringLiteral("no"), dir.path());
+        QCOMPARE(crashed.start(), QStringLiteral("first runs"));
+        const QString left = OtherCopyMarker::fileName(dir.path(), crashed.processId());
+        crashed.crash();
+        QVERIFY(QFile::exists(left));
+
+        Copy next(QStringLiteral("no"), dir.path());
+        QCOMPARE(next.start(), QStringLiteral("first runs"));
+        QVERIFY(!QFile::exists(left));
+    }
+
+    // In the machine's folder, whatever each copy's TMPDIR says. Other copies of
+    // the program may run on this machine, so only what this run's copies make is
+    // looked at: the first one's marker, and the question to the second.
+    void copiesWithDifferentTemporaryFoldersFindEachOther()
+    {
+        QTemporaryDir tmpA;
+        QTemporaryDir tmpB;
+        Copy first(QStringLiteral("no"), QString(), tmpA.path());
+        QVERIFY(first.start().endsWith(QLatin1String("runs")));
+        QVERIFY(QFile::exists(OtherCopyMarker::fileName(QStringLiteral("/tmp"), first.processId())));
+        QVERIFY(QDir(tmpA.path()).entryList({QStringLiteral("Velmar*")}, QDir::Files).isEmpty());
+
+        Copy second(QStringLiteral("no"), QString(), tmpB.path());
+        QCOMPARE(second.start(), QStringLiteral("asked ends"));
     }
 };
 
