@@ -6,6 +6,7 @@
 #include "DataGridModel.h"
 #include "Dataset.h"
 #include "Field.h"
+#include "HelpWindow.h"
 #include "NamedWindow.h"
 #include "Parameter.h"
 #include "ProgramValues.h"
@@ -13,7 +14,6 @@
 #include "ReopenAllQueries.h"
 #include "ReturnActReport.h"
 #include "SharedModules.h"
-#include "ShellOpen.h"
 #include "SlotGuard.h"
 #include "StartupSequence.h"
 #include "StatusPanelBar.h"
@@ -730,11 +730,14 @@ void TForm1::nConstClick()
     dialog.openRecord(false, true, QString(), QStringLiteral("Name"));
 }
 
-// A missing help file or viewer gives no message of the program's own.
+// The help opens in the program's own window over the pages of help.chm: a desktop
+// may have no CHM viewer, and viewers differ in how they read the Russian text.
 void TForm1::N4Click()
 {
-    ShellOpen(QCoreApplication::applicationDirPath() + QStringLiteral("/help.chm"), QString(),
-              QString(), SW_SHOWNORMAL);
+    auto *help = findChild<HelpWindow *>(QStringLiteral("HelpWindow"), Qt::FindDirectChildrenOnly);
+    if (!help)
+        help = new HelpWindow(AppDir + QStringLiteral("/help"), this);
+    help->showHelp();
 }
 
 void TForm1::N5Click()

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTest>
+#include <QTextDocument>
+
+#include <algorithm>
 
 // help.chm is compiled from the pages in dist/help at build time; a page that
 // the project or the contents leave out would be missing from the help.
@@ -56,6 +60,51 @@ private slots:
         QString text = read(QStringLiteral(VELMAR_HELP_SOURCE "/") + page);
         text.remove(QRegularExpression(QStringLiteral("<[^>]*>|&[a-z]+;")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b[A-Za-z]{3,}\\b"))));
+    }
+
+    // What the help compiler reads: pages in ASCII with every other letter as a
+    // character reference, which a viewer shows right whatever charset it assumes,
+    // and the same text as the page written in UTF-8; contents, index and project
+    // in the Windows Cyrillic code page that the file's language (0x419) names.
+    void compiledPagesShowTheirRussianTextInAnyCharset_data() { everyPageIsCompiledAndInContents_data(); }
+
+    void compiledPagesShowTheirRussianTextInAnyCharset()
+    {
+        QFETCH(QString, page);
+        QFile compiled(QStringLiteral(VELMAR_HELP_BUILD "/") + page);
+        QVERIFY(compiled.open(QIODevice::ReadOnly));
+        const QByteArray bytes = compiled.readAll();
+        QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }));
+        QTextDocument shown;
+        shown.setHtml(QString::fromLatin1(bytes));
+        QTextDocument source;
+        source.setHtml(read(QStringLiteral(VELMAR_HELP_SOURCE "/") + page));
+        QCOMPARE(shown.toPlainText(), source.toPlainText());
+        QVERIFY(shown.toPlainText().contains(QRegularExpression(QStringLiteral("[а-я]{4}"))));
+    }
+
+    void contentsAndProjectAreInCyrillicCodePage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("project") << "help.hhp" << "Title=Велмар: справка по программе";
+        QTest::newRow("contents") << "toc.hhc" << "value=\"Главное окно\"";
+        QTest::newRow("index") << "index.hhk" << "value=\"Акты об уценке\"";
+    }
+
+    void contentsAndProjectAreInCyrillicCodePage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, russian);
+        QFile compiled(QStringLiteral(VELMAR_HELP_BUILD "/") + file);
+        QVERIFY(compiled.open(QIODevice::ReadOnly));
+        auto decoder = QStringDecoder("windows-1251");
+        QVERIFY(decoder.isValid());
+        const QString text = decoder.decode(compiled.readAll());
+        QVERIFY(text.contains(russian));
+        QVERIFY(!text.contains(QStringLiteral("utf-8"), Qt::CaseInsensitive));
+        if (file == QLatin1String("help.hhp"))
+            QVERIFY(text.contains(QStringLiteral("Language=0x419")));
     }
 
     void linksLeadToPagesOfTheHelp()

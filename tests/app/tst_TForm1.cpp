@@ -1,4 +1,5 @@
 #include "ApplicationComponents.h"
+#include "HelpWindow.h"
 #include "ModalAnswer.h"
 #include "ProgramValues.h"
 #include "ShellFixture.h"
@@ -140,15 +141,21 @@ private slots:
         QCOMPARE(shown, dialog);
     }
 
-    void helpOpensHelpFileBesideProgram()
+    // The program's own help window, once for the program; nothing goes to the desktop.
+    void helpOpensProgramsOwnHelpWindow()
     {
         DesktopStandIn desktop;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
         form1_->N4->trigger();
+        form1_->N4->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(desktop.opened.size(), 1);
-        QCOMPARE(desktop.opened.first().toLocalFile(),
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/help.chm"));
+        QVERIFY(desktop.opened.isEmpty());
+        const auto windows = form1_->findChildren<HelpWindow *>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
+        QCOMPARE(windows.first()->windowTitle(), QStringLiteral("Велмар: справка по программе"));
+        QCOMPARE(windows.first()->book().folder(), AppDir + QStringLiteral("/help"));
+        windows.first()->close();
     }
 };
 
