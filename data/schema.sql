@@ -159,7 +159,8 @@ CREATE TABLE "References" (
 
 -- Derived stock totals (kept by triggers) -------------------------------------------
 
--- One row per article: its movement totals.
+-- One row per article: its movement totals, and its current quantity and price that
+-- follow from them, kept so that the card filter finds them through an index.
 CREATE TABLE TovarSum (
     Id_Tovar    INTEGER PRIMARY KEY,
     SumPKol     INTEGER NOT NULL DEFAULT 0,
@@ -167,8 +168,12 @@ CREATE TABLE TovarSum (
     SumVKol     INTEGER NOT NULL DEFAULT 0,
     SumVKolCena REAL NOT NULL DEFAULT 0,
     SumMinus    REAL NOT NULL DEFAULT 0,
-    SumUcenka   REAL NOT NULL DEFAULT 0
+    SumUcenka   REAL NOT NULL DEFAULT 0,
+    KolTek      INTEGER NOT NULL DEFAULT 0,
+    CenaTek     REAL NOT NULL DEFAULT 0
 ) STRICT;
+CREATE INDEX TovarSum_KolTek ON TovarSum (KolTek);
+CREATE INDEX TovarSum_CenaTek ON TovarSum (CenaTek);
 
 -- One row per card that has articles: the extremes of their current quantities.
 CREATE TABLE CardSum (
@@ -191,8 +196,8 @@ SELECT t.Id AS Id,
        t.Procent AS Procent,
        e.Name AS lEdIzm,
        round(t.Kol1 * t.Cena1, 2) AS Kol1Cena1,
-       coalesce(t.Kol1, 0) - s.SumPKol - s.SumVKol AS KolTek,
-       round(coalesce(t.Cena1, 0) - s.SumMinus, 2) AS CenaTek,
+       s.KolTek AS KolTek,
+       s.CenaTek AS CenaTek,
        s.SumPKol AS SumPKol,
        s.SumPKolCena AS SumPKolCena,
        s.SumVKol AS SumVKol,
@@ -396,7 +401,13 @@ END;
 -- card's articles.
 
 CREATE VIEW TovarSumRecount AS
+SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka,
+       coalesce(Kol1, 0) - SumPKol - SumVKol AS KolTek,
+       round(coalesce(Cena1, 0) - SumMinus, 2) AS CenaTek
+FROM (
 SELECT t.Id AS Id_Tovar,
+       t.Kol1 AS Kol1,
+       t.Cena1 AS Cena1,
        (SELECT coalesce(sum(Kol), 0) FROM DProdano WHERE ID_Tovar = t.Id) AS SumPKol,
        (SELECT round(coalesce(sum(round(Kol * Cena, 2)), 0), 2)
           FROM DProdano WHERE ID_Tovar = t.Id) AS SumPKolCena,
@@ -406,12 +417,12 @@ SELECT t.Id AS Id_Tovar,
        (SELECT round(coalesce(sum(Minus), 0), 2) FROM DUcenka WHERE ID_Tovar = t.Id) AS SumMinus,
        (SELECT round(coalesce(sum(round(Kol * Minus, 2)), 0), 2)
           FROM DUcenka WHERE ID_Tovar = t.Id) AS SumUcenka
-FROM Tovar t;
+FROM Tovar t);
 
 CREATE VIEW CardSumRecount AS
 SELECT t.Id_Card AS Id_Card,
-       max(coalesce(t.Kol1, 0) - s.SumPKol - s.SumVKol) AS KolMax,
-       min(coalesce(t.Kol1, 0) - s.SumPKol - s.SumVKol) AS KolMin
+       max(s.KolTek) AS KolMax,
+       min(s.KolTek) AS KolMin
 FROM Tovar t JOIN TovarSum s ON s.Id_Tovar = t.Id
 GROUP BY t.Id_Card;
 
@@ -422,8 +433,8 @@ CREATE TABLE RecountCard (Id_Card INTEGER) STRICT;
 
 CREATE TRIGGER RecountTovar_Do AFTER INSERT ON RecountTovar BEGIN
     INSERT OR REPLACE INTO TovarSum
-        (Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka)
-    SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka
+        (Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka, KolTek, CenaTek)
+    SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka, KolTek, CenaTek
     FROM TovarSumRecount WHERE Id_Tovar = new.Id_Tovar;
     INSERT INTO RecountCard (Id_Card) SELECT Id_Card FROM Tovar WHERE Id = new.Id_Tovar;
     DELETE FROM RecountTovar;

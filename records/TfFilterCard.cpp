@@ -5,6 +5,7 @@
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
 #include "DialogLayout.h"
+#include "ProgramValues.h"
 #include "SharedModules.h"
 #include "TApplication.h"
 #include "TFrameM.h"
@@ -16,11 +17,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace DialogLayout;
@@ -28,6 +31,8 @@ using namespace DialogLayout;
 namespace {
 
 constexpr int statusFilterPanel = 2;
+constexpr int typingPauseMs = 300;
+const QString placeSection = QStringLiteral("fFilterCard");
 const QColor clRed(255, 0, 0);
 const QColor clGray(128, 128, 128);
 
@@ -78,6 +83,13 @@ TfFilterCard::TfFilterCard(QWidget *parent) : QWidget(parent)
 
     connectCriteria();
     FormCreate();
+}
+
+// The program may end with the window shown: its place is kept all the same.
+TfFilterCard::~TfFilterCard()
+{
+    if (isVisible())
+        keepPlace();
 }
 
 void TfFilterCard::createCardGroup()
@@ -224,17 +236,24 @@ QCheckBox *TfFilterCard::createCheckBox(QWidget *parent, const char *name, const
     return box;
 }
 
-// Changes of text, ticks and the switch's two events, by the user or the program.
+// Changes of text, ticks and the switch's two events, by the user or the program. On a
+// large store a reading of the list takes a noticeable time, so text is applied once
+// the typing pauses, not on every key; a lookup combo has then also settled which row
+// its text names.
 void TfFilterCard::connectCriteria()
 {
+    typingPause.setSingleShot(true);
+    typingPause.setInterval(typingPauseMs);
+    connect(&typingPause, &QTimer::timeout, this, &TfFilterCard::cbFilterOn);
+    const auto typed = [this] { typingPause.start(); };
     for (TwwDBSpinEdit *edit : {ID1, Id2, CenaTek})
-        connect(edit, &TwwDBSpinEdit::changed, this, &TfFilterCard::cbFilterOn);
+        connect(edit, &TwwDBSpinEdit::changed, this, typed);
     for (TwwDBDateTimePicker *picker : {DateZ1, DateZ2})
-        connect(picker, &TwwDBDateTimePicker::changed, this, &TfFilterCard::cbFilterOn);
+        connect(picker, &TwwDBDateTimePicker::changed, this, typed);
     for (TwwDBLookupCombo *combo : {Fiz, Predmet})
-        connect(combo, &TwwDBLookupCombo::changed, this, &TfFilterCard::cbFilterOn);
+        connect(combo, &TwwDBLookupCombo::changed, this, typed);
     for (TwwDBEdit *edit : {Opis, Art})
-        connect(edit, &TwwDBEdit::changed, this, &TfFilterCard::cbFilterOn);
+        connect(edit, &TwwDBEdit::changed, this, typed);
     for (QCheckBox *box : {cbIsDateV, IsDateV, cbKolTek, cbMax})
         connect(box, &QCheckBox::toggled, this, &TfFilterCard::cbFilterOn);
     connect(cbFilter, &TRxSwitch::switchedOn, this, &TfFilterCard::cbFilterOn);
@@ -268,9 +287,10 @@ CardFilter::Criteria TfFilterCard::criteria() const
 }
 
 // A statement the database refuses goes to the program-wide report; the state shown
-// still follows the switch.
+// still follows the switch. Text still waiting for its pause is applied with the rest.
 void TfFilterCard::cbFilterOn()
 {
+    typingPause.stop();
     try {
         ApplyCardFilter();
     } catch (...) {
@@ -345,4 +365,68 @@ void TfFilterCard::closeEvent(QCloseEvent *event)
 void TfFilterCard::FormClose()
 {
     cbFilter->setOn(false);
+}
+
+// Placement ------------------------------------------------------------------------------
+
+void TfFilterCard::showEvent(QShowEvent *event)
+{
+    if (!placed_) {
+        placed_ = true;
+        if (!restorePlace())
+            placeBesideCardList();
+    }
+    QWidget::showEvent(event);
+}
+
+void TfFilterCard::hideEvent(QHideEvent *event)
+{
+    keepPlace();
+    QWidget::hideEvent(event);
+}
+
+void TfFilterCard::placeBesideCardList()
+{
+    QObject *mainWindow = ApplicationComponents::find(QStringLiteral("Form1"));
+    auto *cards = mainWindow ? mainWindow->findChild<TFrameM *>(QStringLiteral("FrameM1")) : nullptr;
+    if (!cards || !cards->isVisible())
+        return;
+    const QRect list(cards->mapToGlobal(QPoint(0, 0)), cards->size());
+    move(besideList(list, frameGeometry().size().expandedTo(sizeHint()), cards->screen()->availableGeometry()));
+}
+
+QPoint TfFilterCard::besideList(const QRect &list, const QSize &size, const QRect &screen)
+{
+    QPoint place(list.right() + 1, list.top());
+    if (place.x() + size.width() > screen.right() + 1)
+        place = QPoint(list.left(), list.bottom() + 1);
+    place.setX(qBound(screen.left(), place.x(), screen.right() + 1 - size.width()));
+    place.setY(qBound(screen.top(), place.y(), screen.bottom() + 1 - size.height()));
+    return place;
+}
+
+// The place of the last showing, when it still lies on a screen.
+bool TfFilterCard::restorePlace()
+{
+    if (!IniFile)
+        return false;
+    const int unset = -100000;
+    const QPoint place(IniFile->readInteger(placeSection, QStringLiteral("Left"), unset),
+                       IniFile->readInteger(placeSection, QStringLiteral("Top"), unset));
+    if (place.x() == unset || place.y() == unset || !QGuiApplication::screenAt(place))
+        return false;
+    move(place);
+    return true;
+}
+
+// A settings file that cannot be written costs only the place.
+void TfFilterCard::keepPlace()
+{
+    if (!IniFile || !placed_)
+        return;
+    try {
+        IniFile->writeInteger(placeSection, QStringLiteral("Left"), pos().x());
+        IniFile->writeInteger(placeSection, QStringLiteral("Top"), pos().y());
+    } catch (const std::exception &) {
+    }
 }

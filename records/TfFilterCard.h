@@ -2,6 +2,7 @@
 
 #include "CardFilter.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -17,18 +18,22 @@ class TwwDBSpinEdit;
 
 // The card filter: a window beside the main one, always on top, that narrows the card
 // list by card number, date, consignor, open or closed state, and by the goods a card
-// holds. While the switch is on every change of a criterion is applied at once; off,
-// the criteria stay in the controls and the list is whole. The list is read again
+// holds. While the switch is on a tick is applied at once and typed text once the typing
+// pauses (typingPause, 300 ms); off, the criteria stay in the controls and the list is
+// whole. The list is read again
 // only when the selection's text has changed. The state shows in the window and in
 // the card pane's status bar.
 //
 // Closing the window turns the switch off and keeps the criteria for the next showing.
+// The window first shows beside the card list, never over it, and then where the user
+// left it, kept in the settings file.
 class TfFilterCard : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TfFilterCard(QWidget *parent = nullptr);
+    ~TfFilterCard() override;
 
     // Group "Учетная карточка".
     QGroupBox *gbCard;
@@ -58,6 +63,14 @@ public:
     // The criteria as the controls hold them now.
     CardFilter::Criteria criteria() const;
 
+    // Typed text is applied this long after the last key; the list is read once.
+    QTimer typingPause;
+
+    // Where a window of size goes beside the card list (list, in screen coordinates):
+    // at its right, level with its top; below it when the screen has no room at the
+    // right; moved inside the screen either way.
+    static QPoint besideList(const QRect &list, const QSize &size, const QRect &screen);
+
 public slots:
     // Applies the filter and shows its state; bound to every criterion and the switch.
     void cbFilterOn();
@@ -69,6 +82,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void FormCreate();
@@ -84,4 +99,9 @@ private:
     void showFilterState();
     void showStateLabel(bool on);
     static void clearControl(QWidget *control);
+    void placeBesideCardList();
+    bool restorePlace();
+    void keepPlace();
+
+    bool placed_ = false;
 };

@@ -6,6 +6,7 @@
 // Make the store with: build/tools/velmar-dbtool --demo large <store.db>
 #include "Connection.h"
 #include "SqlError.h"
+#include "SteppedStatement.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,47 +19,7 @@
 
 namespace {
 
-struct Statement
-{
-    Statement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &handle, nullptr) != SQLITE_OK)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    ~Statement() { sqlite3_finalize(handle); }
-
-    // Steps every row and touches every column, as a dataset taking its snapshot does.
-    long long stepAll()
-    {
-        long long rows = 0;
-        const int columns = sqlite3_column_count(handle);
-        while (sqlite3_step(handle) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i) {
-                if (sqlite3_column_type(handle, i) == SQLITE_TEXT)
-                    sqlite3_column_text(handle, i);
-                else
-                    sqlite3_column_double(handle, i);
-            }
-            ++rows;
-        }
-        sqlite3_reset(handle);
-        return rows;
-    }
-    sqlite3_stmt *handle = nullptr;
-};
-
-// Best of a few runs, in milliseconds.
-double bestMs(int runs, const std::function<void()> &work)
-{
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using Statement = SteppedStatement;
 
 void report(const char *what, double ms, double baselineMs, const char *unit = "ms")
 {

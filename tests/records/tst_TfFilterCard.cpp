@@ -12,10 +12,12 @@
 #include "TwwDBLookupCombo.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
+#include "TwwDBSpinEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,6 +90,8 @@ private slots:
     {
         fixture_ = std::make_unique<CardsFixture>();
         filter_ = fixture_->fFilterCard;
+        // Typed text waits for no pause here; the pause has tests of its own.
+        filter_->typingPause.setInterval(0);
         fixture_->main.exec(QStringLiteral(R"(
             INSERT INTO Tovar (Id, Id_Card, Id_Predmet, Opis, Art, ID_EdIzm, Kol1, Cena1, Procent) VALUES
                 (7, 5, 3, 'О''НИЛ', 'ж-7', 1, 1, 10, 20),
@@ -136,7 +140,7 @@ private slots:
                                                     << QList<int>{1, 3};
     }
 
-    // With the switch on, every change is applied at once.
+    // With the switch on, every change is applied (typed text after its pause).
     void criteriaNarrowCardList()
     {
         QFETCH(QStringList, steps);
@@ -249,6 +253,75 @@ private slots:
         QTest::keyClick(fixture_->main.form1()->FrameM1->_g, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(filter_->isVisible());
         QVERIFY(!filter_->isMinimized());
+    }
+
+    // A price typed key by key reads the list once, after the typing pauses.
+    void typedTextIsAppliedOnceTypingPauses()
+    {
+        filter_->typingPause.setInterval(300);
+        filter_->cbFilter->click();
+        const auto readings = listReadings();
+        type(filter_->CenaTek, QStringLiteral("250,5"));
+        QCoreApplication::processEvents();
+        QVERIFY(readings->isEmpty());
+        QTRY_COMPARE(readings->count(), 1);
+        QTest::qWait(400);
+        QCOMPARE(readings->count(), 1);
+        QCOMPARE(fixture_->cardIds(), QList<int>{3});
+    }
+
+    // A tick does not wait, and takes the text still waiting for its pause along.
+    void tickAppliesAtOnceWithPendingText()
+    {
+        filter_->typingPause.setInterval(60000);
+        filter_->cbFilter->click();
+        const auto readings = listReadings();
+        type(filter_->ID1, QStringLiteral("1"));
+        type(filter_->Id2, QStringLiteral("4"));
+        QVERIFY(readings->isEmpty());
+        filter_->cbKolTek->click();
+        QCOMPARE(readings->count(), 1);
+        QVERIFY(!filter_->typingPause.isActive());
+        QCOMPARE(fixture_->cardIds(), (QList<int>{1, 3}));
+    }
+
+    void windowGoesBesideCardList_data()
+    {
+        QTest::addColumn<QRect>("list");
+        QTest::addColumn<QPoint>("place");
+        const QRect screen(0, 0, 1600, 1000); // the window is 500 x 400
+        QTest::newRow("room at the right") << QRect(0, 30, 800, 400) << QPoint(800, 30);
+        QTest::newRow("no room at the right: below") << QRect(0, 30, 1400, 400) << QPoint(0, 430);
+        QTest::newRow("at the right, kept on the screen") << QRect(0, 700, 800, 200) << QPoint(800, 600);
+        QTest::newRow("no room anywhere: inside the screen") << QRect(0, 0, 1400, 900) << QPoint(0, 600);
+    }
+
+    // The card list stays in sight: the window takes the first of the places at its side
+    // that the screen has room for.
+    void windowGoesBesideCardList()
+    {
+        QFETCH(QRect, list);
+        QFETCH(QPoint, place);
+        QCOMPARE(TfFilterCard::besideList(list, QSize(500, 400), QRect(0, 0, 1600, 1000)), place);
+    }
+
+    // The place the user gives the window is kept in the settings file for the next start.
+    void windowOpensBesideCardListThenWhereLeft()
+    {
+        TFrameM *cards = fixture_->main.form1()->FrameM1;
+        fixture_->main.form1()->FrameM1_nbFilterClick(nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(filter_));
+        const QRect list(cards->mapToGlobal(QPoint(0, 0)), cards->size());
+        QCOMPARE(filter_->pos(), TfFilterCard::besideList(list, filter_->frameGeometry().size(),
+                                                          cards->screen()->availableGeometry()));
+
+        const QPoint chosen = filter_->pos() + QPoint(30, -40);
+        filter_->move(chosen);
+        filter_->close();
+        TfFilterCard next;
+        next.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        QCOMPARE(next.pos(), chosen);
     }
 
     void sortingKeepsFilterAndFilterKeepsSorting()
