@@ -3,6 +3,7 @@
 #include "ApplicationComponents.h"
 #include "ComponentOwnership.h"
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataGrid.h"
 #include "DataSource.h"
 #include "DialogLayout.h"
 #include "ProgramValues.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -387,12 +389,26 @@ void TfFilterCard::hideEvent(QHideEvent *event)
 
 void TfFilterCard::placeBesideCardList()
 {
+    const QRect list = cardListArea();
+    if (list.isEmpty())
+        return;
+    const QScreen *shown = QGuiApplication::screenAt(list.center());
+    move(besideList(list, frameGeometry().size().expandedTo(sizeHint()),
+                    (shown ? shown : screen())->availableGeometry()));
+}
+
+// The card pane as far as its grid's columns reach: the pane is as wide as the main
+// window, and its right part, with no columns, shows nothing the window would hide.
+QRect TfFilterCard::cardListArea()
+{
     QObject *mainWindow = ApplicationComponents::find(QStringLiteral("Form1"));
     auto *cards = mainWindow ? mainWindow->findChild<TFrameM *>(QStringLiteral("FrameM1")) : nullptr;
     if (!cards || !cards->isVisible())
-        return;
-    const QRect list(cards->mapToGlobal(QPoint(0, 0)), cards->size());
-    move(besideList(list, frameGeometry().size().expandedTo(sizeHint()), cards->screen()->availableGeometry()));
+        return {};
+    const DataGrid *grid = cards->_g;
+    const int columnsRight = grid->mapTo(cards, QPoint(0, 0)).x() + 2 * grid->frameWidth()
+        + grid->verticalHeader()->width() + grid->horizontalHeader()->length();
+    return {cards->mapToGlobal(QPoint(0, 0)), QSize(qMin(columnsRight, cards->width()), cards->height())};
 }
 
 QPoint TfFilterCard::besideList(const QRect &list, const QSize &size, const QRect &screen)

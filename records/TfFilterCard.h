@@ -70,6 +70,9 @@ public:
     // at its right, level with its top; below it when the screen has no room at the
     // right; moved inside the screen either way.
     static QPoint besideList(const QRect &list, const QSize &size, const QRect &screen);
+    // The card list's rows as the screen shows them: the main window's card pane as far
+    // as its columns reach; empty while the pane is not shown.
+    static QRect cardListArea();
 
 public slots:
     // Applies the filter and shows its state; bound to every criterion and the switch.

@@ -311,7 +311,8 @@ private slots:
         TFrameM *cards = fixture_->main.form1()->FrameM1;
         fixture_->main.form1()->FrameM1_nbFilterClick(nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(filter_));
-        const QRect list(cards->mapToGlobal(QPoint(0, 0)), cards->size());
+        const QRect list = TfFilterCard::cardListArea();
+        QVERIFY(cards->rect().translated(cards->mapToGlobal(QPoint(0, 0))).contains(list));
         QCOMPARE(filter_->pos(), TfFilterCard::besideList(list, filter_->frameGeometry().size(),
                                                           cards->screen()->availableGeometry()));
 
