@@ -4,7 +4,7 @@
 #include "Connection.h"
 #include "Dataset.h"
 #include "Field.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramValues.h"
 #include "TDMSprav.h"
 #include "TForm1.h"
@@ -32,14 +32,13 @@ MainWindowFixture::MainWindowFixture() : shell_(std::make_unique<ShellFixture>()
 
 MainWindowFixture::~MainWindowFixture()
 {
-    ModalAnswer::cancelPending();
     shell_.reset();
 }
 
 void MainWindowFixture::start()
 {
     auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));
-    ModalAnswer::next([fPath](QWidget *) { fPath->bOk->click(); });
+    Modals::onNextDialog([fPath](QWidget *) { fPath->bOk->click(); });
     form1_->showMaximized();
     form1_->activateWindow();
     if (!QTest::qWaitForWindowActive(form1_))

@@ -11,7 +11,7 @@
 #include "Dataset.h"
 #include "ElidedLabel.h"
 #include "Field.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramEntry.h"
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
 
     auto *form1 = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
     auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));
-    ModalAnswer::next([fPath](QWidget *) {
+    Modals::onNextDialog([fPath](QWidget *) {
         fPath->lPath->setText(AppDir + QStringLiteral("/Velmar.db"));
         fPath->bOk->click();
     });

@@ -6,7 +6,7 @@
 //
 //     velmar-marker-copy yes|no [folder]
 
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramEntry.h"
 #include "SingleInstanceMarker.h"
 #include "TApplication.h"
@@ -25,11 +25,9 @@ int main(int argc, char *argv[])
     const auto answer = args.at(1) == QLatin1String("yes") ? QMessageBox::Yes : QMessageBox::No;
     SingleInstanceMarker marker(args.size() > 2 ? args.at(2) : SingleInstanceMarker::machineFolder());
 
-    ModalAnswer::Box box;
-    ModalAnswer::messageBox(answer, &box);
+    Modals::answerBox(answer);
     const bool runs = ProgramEntry::mayStart(marker);
-    ModalAnswer::cancelPending();
-    std::cout << (box.shown ? "asked " : "first ") << (runs ? "runs" : "ends") << std::endl;
+    std::cout << (Modals::boxes().isEmpty() ? "first " : "asked ") << (runs ? "runs" : "ends") << std::endl;
     if (!runs)
         return 0;
     std::string line;

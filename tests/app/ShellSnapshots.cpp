@@ -5,7 +5,7 @@
 // screen (to see where it stands). Run under Xvfb; not a test.
 #include "ApplicationComponents.h"
 #include "ElidedLabel.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramEntry.h"
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
@@ -17,6 +17,7 @@
 #include "TFormZ.h"
 #include "TfPath.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -33,11 +34,19 @@ namespace {
 // Saves the next modal dialog as name, then closes it with close.
 void grabNextDialog(const QString &name, std::function<void(QWidget *)> close)
 {
-    ModalAnswer::next([=](QWidget *dialog) {
-        QTimer::singleShot(300, [=] {
-            Snapshots::save(dialog, name, true);
-            close(dialog);
-        });
+    Modals::onNextDialog([=](QWidget *dialog) {
+        Snapshots::saveSettled(dialog, name, true);
+        close(dialog);
+    });
+}
+
+// Saves the next message box as name, then answers it with button.
+void grabNextBox(const QString &name, QMessageBox::StandardButton button)
+{
+    Modals::onNextBox([=](QMessageBox *box) {
+        Snapshots::saveSettled(box, name, true);
+        if (QAbstractButton *answer = box->button(button))
+            answer->click();
     });
 }
 
@@ -58,7 +67,7 @@ void grabSecondCopyQuestion()
     QTemporaryDir folder;
     OtherCopyMarker running(folder.path());
     SingleInstanceMarker starting(folder.path());
-    grabNextDialog(QStringLiteral("SecondCopy"), [](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+    grabNextBox(QStringLiteral("SecondCopy"), QMessageBox::No);
     ProgramEntry::mayStart(starting);
 }
 
@@ -67,7 +76,7 @@ void answerDatabaseChoice(TfPath *fPath)
 {
     grabNextDialog(QStringLiteral("fPath"), [fPath](QWidget *) {
         fPath->lPath->setText(AppDir + QStringLiteral("/Нет такой базы.db"));
-        grabNextDialog(QStringLiteral("Error"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
+        grabNextBox(QStringLiteral("Error"), QMessageBox::Ok);
         fPath->bOk->click();
         fPath->lPath->setText(TfPath::defaultDatabasePath());
         fPath->bOk->click();

@@ -2,7 +2,7 @@
 #include "DataSource.h"
 #include "Dataset.h"
 #include "MainWindowFixture.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "TForm1.h"
 #include "TFormM.h"
 #include "TFrameM.h"
@@ -54,20 +54,19 @@ private slots:
         if (created)
             f_->create<QDialog>(window.toLatin1().constData());
         QString shown;
-        ModalAnswer::Box box;
         if (created) {
-            ModalAnswer::next([&shown](QWidget *modal) {
+            Modals::onNextDialog([&shown](QWidget *modal) {
                 shown = modal->objectName();
                 modal->close();
             });
         } else {
-            ModalAnswer::messageBox(QMessageBox::Ok, &box);
+            Modals::answerBox(QMessageBox::Ok);
         }
 
         form1_->findChild<QAction *>(item)->trigger();
 
         QCOMPARE(shown, created ? window : QString());
-        QCOMPARE(box.text, created ? QString() : QStringLiteral("Форма \"%1\" не найдена!").arg(window));
+        QCOMPARE(Modals::lastBox().text, created ? QString() : QStringLiteral("Форма \"%1\" не найдена!").arg(window));
     }
 
     void constantsOpenTheirRowForEditing()
@@ -77,7 +76,7 @@ private slots:
         bool isNew = true;
         bool canEdit = false;
         QString presetField;
-        ModalAnswer::next([&](QWidget *) {
+        Modals::onNextDialog([&](QWidget *) {
             isNew = fConst->IsNew;
             canEdit = fConst->CanEdit;
             presetField = fConst->PresetField;
@@ -129,10 +128,9 @@ private slots:
 
     void filterCommandReportsMissingFilterWindow()
     {
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        Modals::answerBox(QMessageBox::Ok);
         form1_->FrameM1->_nbFilter->click();
-        QCOMPARE(box.text, QStringLiteral("Форма \"fFilterCard\" не найдена!"));
+        QCOMPARE(Modals::lastBox().text, QStringLiteral("Форма \"fFilterCard\" не найдена!"));
     }
 };
 

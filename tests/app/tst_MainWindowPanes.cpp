@@ -4,7 +4,7 @@
 #include "Dataset.h"
 #include "Field.h"
 #include "MainWindowFixture.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "Parameter.h"
 #include "ProgramValues.h"
 #include "StatusPanelBar.h"
@@ -309,11 +309,11 @@ private slots:
         f_->exec(QStringLiteral("INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (6, 4, 45100)"));
         form1_->aTovarExecute();
 
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::No, &box);
+        Modals::answerBox(QMessageBox::No);
         QTest::keyClick(form1_->FrameM3->_g, Qt::Key_Delete, Qt::ControlModifier);
 
-        QVERIFY(box.shown);
+        QCOMPARE(Modals::boxes().size(), 1);
+        const Modals::Box box = Modals::lastBox();
         QVERIFY(box.text.startsWith(QStringLiteral("Вы действительно хотите удалить запись?")));
         QCOMPARE(f_->currentId(f_->cards()), 3);
         QCOMPARE(f_->currentId(f_->goods()), 5);

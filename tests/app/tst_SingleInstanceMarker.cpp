@@ -1,4 +1,4 @@
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "OtherCopyMarker.h"
 #include "ProgramEntry.h"
 #include "SingleInstanceMarker.h"
@@ -65,8 +65,6 @@ class tst_SingleInstanceMarker : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ModalAnswer::cancelPending(); }
-
     void firstCopyCreatesAndFindsNone()
     {
         QTemporaryDir dir;
@@ -130,10 +128,10 @@ private slots:
         OtherCopyMarker running(dir.path());
 
         SingleInstanceMarker starting(dir.path());
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::StandardButton(answer), &box);
+        Modals::answerBox(QMessageBox::StandardButton(answer));
         QCOMPARE(ProgramEntry::mayStart(starting), mayStart);
-        QVERIFY(box.shown);
+        QCOMPARE(Modals::boxes().size(), 1);
+        const Modals::Box box = Modals::lastBox();
         QCOMPARE(box.text,
                  QStringLiteral("Приложение уже запущено!\nЗапустить еще один экземпляр приложения?"));
         QCOMPARE(box.caption, QStringLiteral("Подтверждение запуска еще одного экземпляра приложения"));
@@ -145,19 +143,17 @@ private slots:
     {
         QTemporaryDir dir;
         SingleInstanceMarker marker(dir.path());
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::No, &box);
         QVERIFY(ProgramEntry::mayStart(marker));
-        QVERIFY(!box.shown);
+        QVERIFY(Modals::boxes().isEmpty());
     }
 
     void failedMarkerEndsWithMessage()
     {
         QTemporaryDir dir;
         SingleInstanceMarker marker(dir.filePath(QStringLiteral("нет-такой-папки")));
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        Modals::answerBox(QMessageBox::Ok);
         QVERIFY(!ProgramEntry::mayStart(marker));
+        const Modals::Box box = Modals::lastBox();
         QCOMPARE(box.text, QStringLiteral("Ошибка выделения памяти!"));
         QCOMPARE(box.caption, QStringLiteral("Велмар"));
     }

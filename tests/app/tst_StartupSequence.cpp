@@ -1,5 +1,5 @@
 #include "ApplicationComponents.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramValues.h"
 #include "ShellFixture.h"
 #include "StartupSequence.h"
@@ -49,7 +49,7 @@ private:
     // Runs the sequence with the database dialog answered by pressing button.
     bool runAnswering(QPushButton *button)
     {
-        ModalAnswer::next([button](QWidget *) { button->click(); });
+        Modals::onNextDialog([button](QWidget *) { button->click(); });
         return StartupSequence().run();
     }
 
@@ -66,7 +66,6 @@ private slots:
 
     void cleanup()
     {
-        ModalAnswer::cancelPending();
         TApplication::setOnException(nullptr);
         TApplication::setHintHidePause(-1);
         shell_.reset();
@@ -140,7 +139,7 @@ private slots:
         FormZ = new TFormZ;
         FormZ->show();
         bool splashGoneBeforeChoice = false;
-        ModalAnswer::next([&](QWidget *) {
+        Modals::onNextDialog([&](QWidget *) {
             splashGoneBeforeChoice = FormZ.isNull();
             fPath_->bCancel->click();
         });

@@ -1,4 +1,4 @@
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "TApplication.h"
 #include "VelmarTestMain.h"
 
@@ -45,7 +45,6 @@ private slots:
     {
         TApplication::setOnException(nullptr);
         TApplication::setHintHidePause(-1);
-        ModalAnswer::cancelPending();
     }
 
     void exceptionFromTimerSlotIsReportedAndProgramGoesOn()
@@ -74,10 +73,10 @@ private slots:
     void withoutHandlerBareMessageIsShown()
     {
         TApplication::setOnException(nullptr);
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        Modals::answerBox(QMessageBox::Ok);
         QTimer::singleShot(0, [] { throw SqlError(QStringLiteral("Нет соединения")); });
-        QTRY_VERIFY(box.shown);
+        QTRY_COMPARE(Modals::boxes().size(), 1);
+        const Modals::Box box = Modals::lastBox();
         QCOMPARE(box.text, QStringLiteral("Нет соединения"));
         QCOMPARE(box.caption, QStringLiteral("Велмар"));
     }

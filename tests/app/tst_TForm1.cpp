@@ -1,6 +1,6 @@
 #include "ApplicationComponents.h"
 #include "HelpWindow.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramValues.h"
 #include "ShellFixture.h"
 #include "TApplication.h"
@@ -52,7 +52,7 @@ private:
     // Shows the main window, answering the database choice with button.
     void showAnswering(QPushButton *button)
     {
-        ModalAnswer::next([button](QWidget *) { button->click(); });
+        Modals::onNextDialog([button](QWidget *) { button->click(); });
         form1_->showMaximized();
     }
 
@@ -69,7 +69,6 @@ private slots:
 
     void cleanup()
     {
-        ModalAnswer::cancelPending();
         shell_.reset();
     }
 
@@ -101,20 +100,18 @@ private slots:
     {
         showAnswering(fPath_->bOk);
         QSignalSpy closed(form1_, &TForm1::closed);
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::No, &box);
         QVERIFY(form1_->close());
         QCOMPARE(closed.count(), 1);
-        QVERIFY(!box.shown);
+        QVERIFY(Modals::boxes().isEmpty());
         QVERIFY(!IniFile);
     }
 
     void errorReportShowsErrorPrefixAndTitle()
     {
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        Modals::answerBox(QMessageBox::Ok);
         TApplication::handleException(std::make_exception_ptr(std::runtime_error("Таблица не найдена")));
-        QVERIFY(box.shown);
+        QCOMPARE(Modals::boxes().size(), 1);
+        const Modals::Box box = Modals::lastBox();
         QCOMPARE(box.text, QStringLiteral("ОШИБКА:Таблица не найдена"));
         QCOMPARE(box.caption, QStringLiteral("Велмар"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
@@ -133,7 +130,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, dialog);
         QString shown;
-        ModalAnswer::next([&shown](QWidget *modal) {
+        Modals::onNextDialog([&shown](QWidget *modal) {
             shown = modal->objectName();
             qobject_cast<QDialog *>(modal)->accept();
         });

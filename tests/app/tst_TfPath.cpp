@@ -1,5 +1,5 @@
 #include "ElidedLabel.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ShellFixture.h"
 #include "TApplication.h"
 #include "VelmarTestMain.h"
@@ -30,18 +30,14 @@ private:
     // returns the dialog's result.
     int runDialog(std::function<void()> steps)
     {
-        ModalAnswer::next([steps, this](QWidget *) {
-            steps();
-            if (fPath_->isVisible())
-                fPath_->reject();
-        });
+        Modals::whenShown(fPath_.get(), steps); // the dialog is rejected if steps leave it open
         return fPath_->exec();
     }
 
     // Picks fileName in the file dialog, or cancels it when fileName is empty.
     void browse(const QString &fileName)
     {
-        ModalAnswer::next([fileName](QWidget *modal) {
+        Modals::onNextDialog([fileName](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
             if (fileName.isEmpty()) {
@@ -54,7 +50,7 @@ private:
             QVERIFY(name);
             name->setText(fileName);
             static_cast<QDialog *>(dialog)->accept();
-        }, fPath_.get());
+        });
         fPath_->bChoose->click();
     }
 
@@ -85,7 +81,6 @@ private slots:
 
     void cleanup()
     {
-        ModalAnswer::cancelPending();
         TApplication::setOnException(nullptr);
         fPath_.reset();
         shell_.reset();

@@ -7,7 +7,7 @@
 #include "GridLayoutFile.h"
 #include "Dataset.h"
 #include "Field.h"
-#include "ModalReply.h"
+#include "Modals.h"
 #include "SchemaNames.h"
 #include "StatusPanelBar.h"
 #include "TDMSprav.h"
@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QPushButton>
 
-using Boxes = QList<ModalReply::Box>;
+using Boxes = QList<Modals::Box>;
 
 // What the dependent-data window showed at one table.
 struct Listing
@@ -37,7 +37,6 @@ class TestReferenceTransfer : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
 
     void transferFreesTheSource_data();
     void transferFreesTheSource();
@@ -60,11 +59,6 @@ private:
     static QList<Listing> browseDependents(BrowseFixture &fx, TFrameM *frame, int steps);
     static QStringList titles(const DataGrid *grid);
 };
-
-void TestReferenceTransfer::cleanup()
-{
-    ModalReply::reset();
-}
 
 void TestReferenceTransfer::addCityReferences(BrowseFixture &fx)
 {
@@ -95,7 +89,7 @@ void TestReferenceTransfer::locate(Dataset *dataSet, const QString &name)
 // they are the same), transfers; every question answered yes.
 void TestReferenceTransfer::transfer(TFrameM *frame, const QString &source, const QString &target)
 {
-    ModalReply::answerBoxes(QMessageBox::Yes);
+    Modals::answerEveryBox(QMessageBox::Yes);
     locate(frame->dataSet(), source);
     frame->_Navigator->click(frame->_ID, frame->_ID);
     frame->dataSet()->first();
@@ -145,7 +139,7 @@ void TestReferenceTransfer::transferFreesTheSource()
     transfer(frame, "МОСКВА", target);
 
     const QString source = "\n***\nНаименование: МОСКВА\nКод: 1\n***";
-    const Boxes boxes = ModalReply::boxes();
+    const Boxes boxes = Modals::boxes();
     QCOMPARE(boxes.size(), 4);
     QCOMPARE(boxes[0].caption, QStringLiteral("Подтверждение переноса ссылок"));
     QCOMPARE(boxes[0].icon, QMessageBox::Question);
@@ -190,7 +184,7 @@ void TestReferenceTransfer::failureStopsAtItsStatement()
 
     transfer(frame, "МОСКВА", "КЛИН");
 
-    QCOMPARE(ModalReply::boxes().last().text, "Что-то Вы не то делаете!\nИли Select неправильный:\n" + statement);
+    QCOMPARE(Modals::boxes().last().text, "Что-то Вы не то делаете!\nИли Select неправильный:\n" + statement);
     QCOMPARE(referencesTo(fx), QStringLiteral("3/1,1/1"));
     QVERIFY(!frame->transferMode());
 }
@@ -209,7 +203,7 @@ void TestReferenceTransfer::keysLeaveTheMode()
     addCityReferences(fx);
     TFrameM *frame = listOf(fx, fx.dm()->qGorod, "fGorod");
     locate(fx.dm()->qGorod, "ТВЕРЬ");
-    ModalReply::answerBoxes(QMessageBox::Yes);
+    Modals::answerEveryBox(QMessageBox::Yes);
 
     frame->_Navigator->click(frame->_ID, frame->_ID);
 
@@ -239,7 +233,7 @@ QStringList TestReferenceTransfer::titles(const DataGrid *grid)
 QList<Listing> TestReferenceTransfer::browseDependents(BrowseFixture &, TFrameM *frame, int steps)
 {
     QList<Listing> seen;
-    ModalReply::onDialog([&](QDialog *dialog) {
+    Modals::onEveryDialog([&](QDialog *dialog) {
         auto *info = qobject_cast<TfRefInfo *>(dialog);
         for (int step = 0; step <= steps; ++step) {
             seen << Listing{info->gb1->title(), info->sb1->text(1), info->sb1->text(0), info->bNext->isEnabled(),
@@ -282,7 +276,7 @@ void TestReferenceTransfer::dependentDataStepsThroughTheTables()
     QCOMPARE(seen[2].caption, QStringLiteral("Константы (Const)"));
     QCOMPARE(seen[2].position, QStringLiteral("Зависимые таблицы: 3 из 3"));
     QVERIFY(!seen[2].nextEnabled && seen[2].priorEnabled);
-    QVERIFY(ModalReply::boxes().isEmpty());
+    QVERIFY(Modals::boxes().isEmpty());
 }
 
 void TestReferenceTransfer::masterWithOneTableHasNoSteps()

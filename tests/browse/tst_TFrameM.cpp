@@ -5,7 +5,7 @@
 #include "DataSource.h"
 #include "Dataset.h"
 #include "Field.h"
-#include "ModalReply.h"
+#include "Modals.h"
 #include "StatusPanelBar.h"
 #include "TDMSprav.h"
 #include "TFrameM.h"
@@ -19,14 +19,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-using Boxes = QList<ModalReply::Box>;
+using Boxes = QList<Modals::Box>;
 
 class TestTFrameM : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void cleanup();
 
     void emptyListDisablesCommandsAndCountsZero();
     void missingDialogIsReported_data();
@@ -59,11 +58,6 @@ private:
     static QString readText(const QString &fileName);
     static int pixelsOf(TFrameM *frame, int row, const QColor &colour);
 };
-
-void TestTFrameM::cleanup()
-{
-    ModalReply::reset();
-}
 
 QList<GridColumn> TestTFrameM::cityColumns()
 {
@@ -118,15 +112,15 @@ void TestTFrameM::emptyListDisablesCommandsAndCountsZero()
     QVERIFY(frame->_N->isEnabled());
 
     int opened = 0;
-    ModalReply::answerBoxes(QMessageBox::Yes);
-    ModalReply::onDialog([&](QDialog *shown) {
+    Modals::answerEveryBox(QMessageBox::Yes);
+    Modals::onEveryDialog([&](QDialog *shown) {
         ++opened;
         shown->reject();
     });
     QTest::keyClick(frame->_g, Qt::Key_Return);
     QTest::keyClick(frame->_g, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(opened, 0);
-    QCOMPARE(ModalReply::boxes().size(), 0);
+    QCOMPARE(Modals::boxes().size(), 0);
 
     QTest::keyClick(frame->_g, Qt::Key_Insert, Qt::ControlModifier);
     QCOMPARE(opened, 1);
@@ -156,11 +150,11 @@ void TestTFrameM::missingDialogIsReported()
     frame->NameForm->setText("fNone");
     if (openList)
         fx.dm()->qGorod->open();
-    ModalReply::answerBoxes(QMessageBox::Yes);
+    Modals::answerEveryBox(QMessageBox::Yes);
 
     QTest::keyClick(frame->_g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    const Boxes boxes = ModalReply::boxes();
+    const Boxes boxes = Modals::boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("Форма \"fNone\" не найдена!"));
     QCOMPARE(cityNames(fx), QStringLiteral("МОСКВА,ТВЕРЬ,КЛИН"));
@@ -194,11 +188,11 @@ void TestTFrameM::deleteAsksFirst()
     frame->_g->setColumns(cityColumns());
     fx.dm()->qGorod->open();
     locateCity(fx, city);
-    ModalReply::answerBoxes(QMessageBox::StandardButton(answer));
+    Modals::answerEveryBox(QMessageBox::StandardButton(answer));
 
     QTest::keyClick(frame->_g, Qt::Key_Delete, Qt::ControlModifier);
 
-    const Boxes boxes = ModalReply::boxes();
+    const Boxes boxes = Modals::boxes();
     QVERIFY(!boxes.isEmpty());
     QCOMPARE(boxes[0].caption, QStringLiteral("Подтверждение удаления записи"));
     QCOMPARE(boxes[0].icon, QMessageBox::Question);
@@ -237,11 +231,11 @@ void TestTFrameM::deleteThroughOneRecordDialogLandsOnNeighbour()
     frame->NameForm->setText("fCard");
     list->open();
     QVERIFY(list->locate("ID", deleted));
-    ModalReply::answerBoxes(QMessageBox::Yes);
+    Modals::answerEveryBox(QMessageBox::Yes);
 
     QTest::keyClick(frame->_g, Qt::Key_Delete, Qt::ControlModifier);
 
-    QCOMPARE(ModalReply::boxes().size(), 1); // the question, no refusal
+    QCOMPARE(Modals::boxes().size(), 1); // the question, no refusal
     QCOMPARE(list->recordCount(), cards - 1);
     QCOMPARE(list->lookup("ID", deleted, "ID"), QVariant());
     if (currentAfter)
@@ -314,10 +308,10 @@ void TestTFrameM::printKeyRunsOnlyABoundHandler()
     fx.addCities();
     TFrameM *frame = fx.hostFrame(fx.dm()->qGorod);
     fx.dm()->qGorod->open();
-    ModalReply::answerBoxes(QMessageBox::Ok);
+    Modals::answerEveryBox(QMessageBox::Ok);
 
     QTest::keyClick(frame->_g, Qt::Key_P, Qt::ControlModifier);
-    QVERIFY(ModalReply::boxes().isEmpty());
+    QVERIFY(Modals::boxes().isEmpty());
 
     QList<QObject *> senders;
     frame->_Navigator->setOnClick(frame->_Report, [&](QObject *sender) {
@@ -347,7 +341,7 @@ void TestTFrameM::hostHandlersRunAfterTheFrames()
     };
     fx.dm()->qGorod->open();
     locateCity(fx, "КЛИН");
-    ModalReply::answerBoxes(QMessageBox::Yes);
+    Modals::answerEveryBox(QMessageBox::Yes);
 
     frame->_D->click();
 
@@ -449,11 +443,11 @@ void TestTFrameM::unreadableLayoutEntryWarnsAndKeepsColumns()
     file.close();
     TFrameM *frame = fx.hostFrame(fx.dm()->qGorod);
     frame->_g->setColumns(cityColumns());
-    ModalReply::answerBoxes(QMessageBox::Ok);
+    Modals::answerEveryBox(QMessageBox::Ok);
 
     fx.dm()->qGorod->open();
 
-    const Boxes boxes = ModalReply::boxes();
+    const Boxes boxes = Modals::boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].icon, QMessageBox::Warning);
     QVERIFY2(boxes[0].text.contains("Name=30"), qPrintable(boxes[0].text));
@@ -575,12 +569,12 @@ void TestTFrameM::shiftQShowsSqlTextAfterFilter()
     fx.dm()->qGorod->open();
     QStringList seen;
     frame->_Navigator->setOnClick(frame->_nbFilter, [&](QObject *) { seen << "filter"; });
-    ModalReply::answerBoxes(QMessageBox::Ok);
+    Modals::answerEveryBox(QMessageBox::Ok);
 
     QTest::keyClick(frame->_g, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
 
     QCOMPARE(seen, QStringList{"filter"});
-    const Boxes boxes = ModalReply::boxes();
+    const Boxes boxes = Modals::boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("Select * \nFrom Gorod\nOrder By Name"));
 }

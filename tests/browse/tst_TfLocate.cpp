@@ -2,7 +2,7 @@
 #include "BrowseFixture.h"
 #include "VelmarTestMain.h"
 #include "Dataset.h"
-#include "ModalReply.h"
+#include "Modals.h"
 #include "TDMSprav.h"
 #include "TFrameM.h"
 #include "TfLocate.h"
@@ -20,7 +20,6 @@ class TestTfLocate : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
 
     void offersPlainColumnsAndPreselects_data();
     void offersPlainColumnsAndPreselects();
@@ -42,11 +41,6 @@ private:
     static void addPersons(BrowseFixture &fx);
     static void addYearActs(BrowseFixture &fx);
 };
-
-void TestTfLocate::cleanup()
-{
-    ModalReply::reset();
-}
 
 QStringList TestTfLocate::entries(const TfLocate *search)
 {
@@ -135,12 +129,12 @@ void TestTfLocate::listWithoutSearchableColumnsAsksForOne()
     TFrameM *frame = fx.hostFrame(fx.dm()->qCardGrid);
     frame->_g->setColumns({{"DateZ", 18, "Дата", false}, {"DateV", 18, "Дата закрытия", false}});
     fx.dm()->qCardGrid->open();
-    ModalReply::answerBoxes(QMessageBox::Ok);
+    Modals::answerEveryBox(QMessageBox::Ok);
 
     search->ShowLocate("Карточки", frame->_g, QString());
 
-    QTRY_COMPARE(ModalReply::boxes().size(), 1);
-    QCOMPARE(ModalReply::boxes()[0].text, QStringLiteral("Выберите поле для поиска!"));
+    QTRY_COMPARE(Modals::boxes().size(), 1);
+    QCOMPARE(Modals::boxes()[0].text, QStringLiteral("Выберите поле для поиска!"));
     QTRY_COMPARE(search->focusWidget(), search->cbField);
     QVERIFY(search->isVisible());
     QCOMPARE(search->cbField->count(), 0);

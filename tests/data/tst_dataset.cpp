@@ -6,6 +6,7 @@
 #include "Parameter.h"
 #include "SqlError.h"
 #include "TestDatabase.h"
+#include "VelmarTestMain.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -460,5 +461,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DatasetTest)
+VELMAR_GUILESS_TEST_MAIN(DatasetTest)
 #include "tst_dataset.moc"

@@ -7,6 +7,7 @@
 #include "ReopenAllQueries.h"
 #include "SqlError.h"
 #include "TDmSqlAdd.h"
+#include "VelmarTestMain.h"
 
 #include <QTest>
 
@@ -410,5 +411,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DMSpravTest)
+VELMAR_TEST_MAIN(DMSpravTest)
 #include "tst_dmsprav.moc"

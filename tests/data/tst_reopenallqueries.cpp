@@ -3,14 +3,13 @@
 #include "DataModuleFixture.h"
 #include "ReopenAllQueries.h"
 #include "TFormProgressBar.h"
+#include "VelmarTestMain.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 class ReopenAllQueriesTest : public QObject
 {
@@ -113,23 +112,13 @@ private slots:
     {
         f->db.exec("DROP VIEW qAktUcenka");
         const ReopenFailureReporter capturing = setReopenFailureReporter(nullptr);
-        QString shown;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            shown = box->text();
-            box->button(QMessageBox::Ok)->click();
-            answer.stop();
-        });
-        answer.start(10);
+        Modals::answerBox(QMessageBox::Ok);
         ReopenAllQueries();
         setReopenFailureReporter(capturing);
-        QCOMPARE(shown, QString("Нет возможности открыть таблицу!\nDMSprav.qAktUcenka\n"
-                                "Select *\nfrom qAktUcenka\nOrder By G,Nom\n"));
+        QCOMPARE(Modals::texts(), QStringList{QString("Нет возможности открыть таблицу!\nDMSprav.qAktUcenka\n"
+                                                      "Select *\nfrom qAktUcenka\nOrder By G,Nom\n")});
     }
 };
 
-QTEST_MAIN(ReopenAllQueriesTest)
+VELMAR_TEST_MAIN(ReopenAllQueriesTest)
 #include "tst_reopenallqueries.moc"

@@ -6,6 +6,7 @@
 #include "SqlError.h"
 #include "Statement.h"
 #include "TestDatabase.h"
+#include "VelmarTestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SqlDialectTest)
+VELMAR_GUILESS_TEST_MAIN(SqlDialectTest)
 #include "tst_sqldialect.moc"

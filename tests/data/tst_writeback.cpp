@@ -9,6 +9,7 @@
 #include "SqlError.h"
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
+#include "VelmarTestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -366,5 +367,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WriteBackTest)
+VELMAR_GUILESS_TEST_MAIN(WriteBackTest)
 #include "tst_writeback.moc"

@@ -6,7 +6,7 @@
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "InputAids.h"
 #include "Keyboard.h"
-#include "ModalDriver.h"
+#include "Modals.h"
 #include "PersonDialog.h"
 #include "RecordFixture.h"
 #include "Snapshots.h"
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     card->Fiz->setUpperCase(true);
     applyStartupAids();
 
-    ModalDriver::whenShown([card](QWidget *) {
+    Modals::onNextDialog([card](QWidget *) {
         Keyboard::focused();
         Snapshots::saveSettled(card, QStringLiteral("fCard"), true);
         card->Fiz->setFocus(Qt::TabFocusReason);
@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     card->OpenRecord(false, true);
 
     store.qFiz->locate(QStringLiteral("id"), 1);
-    ModalDriver::whenShown([person](QWidget *) {
+    Modals::onNextDialog([person](QWidget *) {
         Keyboard::focused();
         person->Gorod->setFocus(Qt::TabFocusReason);
         Keyboard::focused();

@@ -5,7 +5,7 @@
 #include "Field.h"
 #include "Keyboard.h"
 #include "LookupDropDown.h"
-#include "ModalDriver.h"
+#include "Modals.h"
 #include "RecordFixture.h"
 #include "TDBCheckBox.h"
 #include "VelmarTestMain.h"
@@ -98,7 +98,6 @@ void TestDataAwareControls::init()
 
 void TestDataAwareControls::cleanup()
 {
-    ModalDriver::cancelPending();
     host_.reset();
     fixture_.reset();
 }
@@ -305,8 +304,9 @@ void TestDataAwareControls::datePickerRefusesTextThatIsNoDate()
 
     focusOn(birth)->selectAll();
     Keyboard::type(QStringLiteral("31.02.2024"));
-    ModalDriver::answerMessageBox(&message);
+    Modals::answerBox(QMessageBox::Ok);
     Keyboard::press(Qt::Key_Tab);
+    message = Modals::lastBox().text;
 
     QVERIFY2(message.contains(QStringLiteral("31.02.2024")), qPrintable(message));
     host_->activateWindow();

@@ -3,7 +3,7 @@
 #include "Field.h"
 #include "GorodDialog.h"
 #include "Keyboard.h"
-#include "ModalDriver.h"
+#include "Modals.h"
 #include "PersonDialog.h"
 #include "RecordFixture.h"
 #include "VelmarTestMain.h"
@@ -75,14 +75,13 @@ void TestTFormM::init()
 
 void TestTFormM::cleanup()
 {
-    ModalDriver::cancelPending();
     fixture_.reset();
 }
 
 QString TestTFormM::open(TFormM *dialog, bool isNew, bool canEdit, const std::function<void(TFormM *)> &act,
                          const QString &presetValue, const QString &presetField)
 {
-    ModalDriver::whenShown([dialog, act](QWidget *) { act(dialog); });
+    Modals::onNextDialog([dialog, act](QWidget *) { act(dialog); });
     return dialog->OpenRecord(isNew, canEdit, presetValue, presetField);
 }
 
@@ -196,13 +195,12 @@ void TestTFormM::firstEmptyRequiredFieldIsReportedAndFocused()
 {
     QStringList messages;
     QList<QWidget *> focused;
-    open(fFiz_, true, true, [&](TFormM *dialog) {
+    open(fFiz_, true, true, [&](TFormM *) {
         for (const QString &name : {QString(), QStringLiteral("Иванов")}) {
             Keyboard::type(name);
-            QString message;
-            ModalDriver::answerMessageBox(&message, QMessageBox::Ok, dialog);
+            Modals::answerBox(QMessageBox::Ok);
             saveWithShiftEnter();
-            messages << message;
+            messages << Modals::lastBox().text;
             focused << Keyboard::focused();
         }
         cancelWithShiftEsc();
@@ -233,11 +231,12 @@ void TestTFormM::emptiedLookupIsReportedWhateverKeyItHolds()
     QString message;
     QWidget *focused = nullptr;
     QVariant key;
-    open(fFiz_, false, true, [&](TFormM *dialog) {
+    open(fFiz_, false, true, [&](TFormM *) {
         focusOn(fFiz_->Gorod)->selectAll();
         Keyboard::press(Qt::Key_Delete);
-        ModalDriver::answerMessageBox(&message, QMessageBox::Ok, dialog);
+        Modals::answerBox(QMessageBox::Ok);
         saveWithShiftEnter();
+        message = Modals::lastBox().text;
         focused = Keyboard::focused();
         key = fixture_->qFiz->fieldByName("ID_Gorod")->value();
         cancelWithShiftEsc();
@@ -285,8 +284,9 @@ void TestTFormM::refusedPostKeepsDialogOpenAndSecondSaveSucceeds()
     QString kept;
     const QString saved = open(fGorod_, true, true, [&](TFormM *dialog) {
         Keyboard::type(tooLong);
-        ModalDriver::answerMessageBox(&message, QMessageBox::Ok, dialog);
+        Modals::answerBox(QMessageBox::Ok);
         saveWithShiftEnter();
+        message = Modals::lastBox().text;
         stillOpen = dialog->isVisible() && fixture_->qGorod->state() == Dataset::State::Insert;
         kept = fGorod_->Name->text();
         focusOn(fGorod_->Name)->selectAll();
@@ -351,14 +351,14 @@ void TestTFormM::unlistedNameIsAddedThroughItsDialogAndSelected()
     QString presetName;
     QVariant selected;
     QString shown;
-    open(fFiz_, true, true, [&](TFormM *person) {
+    open(fFiz_, true, true, [&](TFormM *) {
         focusOn(fFiz_->Gorod);
         Keyboard::type(QStringLiteral("Тара"));
-        ModalDriver::whenShown([&](QWidget *) {
+        Modals::onNextDialog([&](QWidget *) {
             addCaption = fGorod_->windowTitle();
             presetName = fGorod_->Name->text();
             saveWithShiftEnter();
-        }, person);
+        });
         Keyboard::press(Qt::Key_Tab);
         selected = fixture_->qFiz->fieldByName("ID_Gorod")->value();
         shown = fFiz_->Gorod->text();
@@ -378,10 +378,10 @@ void TestTFormM::cancelledAdditionSelectsNothingAndKeepsFocus()
     QWidget *focused = nullptr;
     QVariant selected;
     QString shown;
-    open(fFiz_, false, true, [&](TFormM *person) {
+    open(fFiz_, false, true, [&](TFormM *) {
         focusOn(fFiz_->Gorod)->selectAll();
         Keyboard::type(QStringLiteral("Тара"));
-        ModalDriver::whenShown([](QWidget *) { cancelWithShiftEsc(); }, person);
+        Modals::onNextDialog([](QWidget *) { cancelWithShiftEsc(); });
         Keyboard::press(Qt::Key_Tab);
         focused = Keyboard::focused();
         selected = fixture_->qFiz->fieldByName("ID_Gorod")->value();
@@ -400,11 +400,12 @@ void TestTFormM::missingAdditionDialogIsReported()
     delete fGorod_;
     QString message;
     QString shown;
-    open(fFiz_, true, true, [&](TFormM *person) {
+    open(fFiz_, true, true, [&](TFormM *) {
         focusOn(fFiz_->Gorod);
         Keyboard::type(QStringLiteral("Тара"));
-        ModalDriver::answerMessageBox(&message, QMessageBox::Ok, person);
+        Modals::answerBox(QMessageBox::Ok);
         Keyboard::press(Qt::Key_Tab);
+        message = Modals::lastBox().text;
         shown = fFiz_->Gorod->text();
         cancelWithShiftEsc();
     });

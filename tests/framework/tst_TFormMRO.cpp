@@ -2,7 +2,7 @@
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "Field.h"
 #include "Keyboard.h"
-#include "ModalDriver.h"
+#include "Modals.h"
 #include "RecordFixture.h"
 #include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
@@ -45,13 +45,12 @@ void TestTFormMRO::init()
 
 void TestTFormMRO::cleanup()
 {
-    ModalDriver::cancelPending();
     fixture_.reset();
 }
 
 QString TestTFormMRO::open(bool isNew, const std::function<void()> &act)
 {
-    ModalDriver::whenShown([act](QWidget *) { act(); });
+    Modals::onNextDialog([act](QWidget *) { act(); });
     return fCard_->OpenRecord(isNew, true);
 }
 
@@ -122,8 +121,9 @@ void TestTFormMRO::cardNumberTakenByAnotherCopyIsReported()
         fixture_->db.exec(QStringLiteral("INSERT INTO Card (ID, id_Fiz) VALUES (4, 2)"));
         typeInto(fCard_->DateZ, QStringLiteral("15.03.2024"));
         typeInto(fCard_->Fiz, QStringLiteral("ИВАНОВ ИВАН ИВАНОВИЧ"));
-        ModalDriver::answerMessageBox(&message, QMessageBox::Ok, fCard_);
+        Modals::answerBox(QMessageBox::Ok);
         Keyboard::press(Qt::Key_Return, Qt::ShiftModifier);
+        message = Modals::lastBox().text;
         stillOpen = fCard_->isVisible();
         Keyboard::press(Qt::Key_Escape, Qt::ShiftModifier);
     });

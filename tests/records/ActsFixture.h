@@ -13,7 +13,7 @@ class TfAktUcenka;
 // The small store without acts or markdowns, opened by the shared data module and the
 // scratch-query module, registered by name with the act dialog fAktUcenka as the
 // start-up registers them. journal collects what the user is told (message box texts,
-// through ModalSteps) and "сохранено" at every save of an act. Everything registered
+// through Modals::journalInto) and "сохранено" at every save of an act. Everything registered
 // goes when the fixture does.
 class ActsFixture
 {

@@ -20,7 +20,7 @@ class TfTovar;
 //   4 ВАЗА  KolTek 3, CenaTek 100,03: received at 100,10, marked down by 0,05 and 0,02
 //   5 ШУБА  KolTek 0, CenaTek 50: the one received is sold
 // Card 2 has article 3; card 3 has no goods. journal collects what the user is told
-// (through ModalSteps) and "сохранено" whenever an article or a movement is posted.
+// (through Modals::journalInto) and "сохранено" whenever an article or a movement is posted.
 class GoodsFixture
 {
 public:

@@ -5,7 +5,7 @@
 // and the list of passport authorities. Run under Xvfb; not a test.
 #include "InputAids.h"
 #include "Keyboard.h"
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "ReferenceBooksFixture.h"
 
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
@@ -72,23 +72,24 @@ int main(int argc, char *argv[])
     ReferenceBooksFixture store;
     addAddresses(store);
     applyStartupAids();
-    ModalSteps steps(&store.journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&store.journal);
 
-    steps.whenShown(store.fAdress, [&] {
+    Modals::whenShown(store.fAdress, [&] {
         store.fAdress->FrameM1->_g->setFocus();
         store.module->qGorod->last();
         Snapshots::saveSettled(store.fAdress, QStringLiteral("fAdress"), true);
     });
     store.fAdress->exec();
 
-    steps.whenShown(store.fFizList, [&] {
+    Modals::whenShown(store.fFizList, [&] {
         store.fFizList->FrameM1->_g->setFocus();
         Snapshots::saveSettled(store.fFizList, QStringLiteral("fFizList"), true);
     });
     store.fFizList->exec();
 
     store.module->qFiz->locate(QStringLiteral("id"), 4);
-    steps.whenShown(store.fFiz, [&] {
+    Modals::whenShown(store.fFiz, [&] {
         Keyboard::focused();
         Snapshots::saveSettled(store.fFiz, QStringLiteral("fFiz"), true);
         store.fFiz->Street->setFocus(Qt::TabFocusReason);
@@ -100,21 +101,21 @@ int main(int argc, char *argv[])
     });
     store.fFiz->OpenRecord(false, true);
 
-    steps.whenShown(store.fConst, [&] {
+    Modals::whenShown(store.fConst, [&] {
         Keyboard::focused();
         Snapshots::saveSettled(store.fConst, QStringLiteral("fConst"), true);
     });
     store.fConst->OpenRecord(false, true);
 
     auto *city = ApplicationComponents::find<TFormM>(QStringLiteral("fGorod"));
-    steps.whenShown(city, [&] {
+    Modals::whenShown(city, [&] {
         Keyboard::focused();
         Snapshots::saveSettled(city, QStringLiteral("fGorod"), true);
     });
     city->OpenRecord(true, true);
 
     auto *authorities = ApplicationComponents::find<QDialog>(QStringLiteral("fKemList"));
-    steps.whenShown(authorities, [&] { Snapshots::saveSettled(authorities, QStringLiteral("fKemList"), true); });
+    Modals::whenShown(authorities, [&] { Snapshots::saveSettled(authorities, QStringLiteral("fKemList"), true); });
     authorities->exec();
     return 0;
 }

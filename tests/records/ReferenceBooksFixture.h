@@ -17,7 +17,7 @@ class TfStreet;
 // The small store opened by the shared data module and the scratch-query module, with
 // every reference-book window and the constants dialog registered by name as the
 // start-up registers them, and every query read as the start-up reads them. journal
-// collects what the user is told (through ModalSteps). Everything registered goes when
+// collects what the user is told (through Modals::journalInto). Everything registered goes when
 // the fixture does.
 //
 // The cities by name: АБАКАН (2, no streets), ВЕЛИКИЙ УСТЮГ ВОЛОГОДСКОЙ ОБЛАСТИ (3,

@@ -1,5 +1,5 @@
 #include "GoodsFixture.h"
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 
 #include "Dataset.h"
@@ -96,18 +96,17 @@ private:
     QString open(TfDMovement *movement, bool isNew, const std::function<void()> &step);
 
     std::unique_ptr<GoodsFixture> f;
-    std::unique_ptr<ModalSteps> steps;
 };
 
 void tst_MovementDialogs::init()
 {
     f = std::make_unique<GoodsFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
 }
 
 void tst_MovementDialogs::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
@@ -118,7 +117,7 @@ TfDMovement *tst_MovementDialogs::dialog(const QString &name) const
 
 QString tst_MovementDialogs::open(TfDMovement *movement, bool isNew, const std::function<void()> &step)
 {
-    steps->whenShown(movement, step);
+    Modals::whenShown(movement, step);
     return movement->OpenRecord(isNew, true);
 }
 
@@ -265,7 +264,7 @@ void tst_MovementDialogs::newMovementQuestions()
     QFETCH(QString, row);
     f->showArticle(article);
     for (const QChar answer : answers)
-        steps->answerNextBox(answer == QLatin1Char('Y') ? QMessageBox::Yes : QMessageBox::No);
+        Modals::answerBox(answer == QLatin1Char('Y') ? QMessageBox::Yes : QMessageBox::No);
     TfDMovement *movement = this->dialog(dialog);
 
     bool stayedOpen = false;

@@ -1,4 +1,4 @@
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 #include "ReferenceBooksFixture.h"
 
@@ -39,18 +39,17 @@ private:
     static void pressInGrid(TFrameM *frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     std::unique_ptr<ReferenceBooksFixture> f;
-    std::unique_ptr<ModalSteps> steps;
 };
 
 void tst_ReferenceBookLists::init()
 {
     f = std::make_unique<ReferenceBooksFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
 }
 
 void tst_ReferenceBookLists::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
@@ -58,7 +57,7 @@ void tst_ReferenceBookLists::inList(const QString &window, const std::function<v
 {
     auto *list = ApplicationComponents::find<QDialog>(window);
     QVERIFY(list);
-    steps->whenShown(list, [list, step] { step(list); });
+    Modals::whenShown(list, [list, step] { step(list); });
     list->exec();
 }
 
@@ -107,7 +106,7 @@ void tst_ReferenceBookLists::newEntryLandsInItsBook()
     QString shownCaption, current;
     inList(window, [&](QDialog *list) {
         auto *pane = list->findChild<TFrameM *>(frame);
-        steps->whenShown(recordDialog, [&] {
+        Modals::whenShown(recordDialog, [&] {
             shownCaption = recordDialog->windowTitle();
             Keyboard::type(QStringLiteral("тара"));
             Keyboard::press(Qt::Key_Return, Qt::ShiftModifier);
@@ -138,7 +137,7 @@ void tst_ReferenceBookLists::cityInUseIsNotDeleted()
     QVERIFY(f->module->qGorod->locate("id", 2));
 
     inList("fAdress", [&](QDialog *) {
-        steps->answerNextBox(QMessageBox::Yes);
+        Modals::answerBox(QMessageBox::Yes);
         pressInGrid(f->fAdress->FrameM1, Qt::Key_Delete, Qt::ControlModifier);
     });
 
@@ -158,7 +157,7 @@ void tst_ReferenceBookLists::personsListEditsThroughPersonDialog()
     QString caption, name;
     bool openAfterClose = true;
     inList("fFizList", [&](QDialog *) {
-        steps->whenShown(f->fFiz, [&] {
+        Modals::whenShown(f->fFiz, [&] {
             caption = f->fFiz->windowTitle();
             name = f->fFiz->wwDBEdit1->text();
         });

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 
 #include "DataGrid.h"
@@ -37,7 +37,6 @@ private slots:
 
 private:
     std::unique_ptr<MainWindowFixture> f;
-    std::unique_ptr<ModalSteps> steps;
     QStringList journal;
     TfDProdano *fDProdano = nullptr;
 };
@@ -48,12 +47,12 @@ void tst_RoadOfASale::init()
     f->create<TDmSqlAdd>("DmSqlAdd");
     fDProdano = f->create<TfDProdano>("fDProdano");
     journal.clear();
-    steps = std::make_unique<ModalSteps>(&journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&journal);
 }
 
 void tst_RoadOfASale::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
@@ -79,7 +78,7 @@ void tst_RoadOfASale::saleOfTheLastFur()
     QFETCH(QColor, colour);
     TForm1 *form1 = f->form1();
     QCOMPARE(form1->cardRowColor(4), QColor());
-    steps->answerNextBox(QMessageBox::Yes);
+    Modals::answerBox(QMessageBox::Yes);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     for (int card = 1; card < 5; ++card)
@@ -91,7 +90,7 @@ void tst_RoadOfASale::saleOfTheLastFur()
     QCOMPARE(QApplication::focusWidget(), form1->FrameM4->_g);
 
     QString proposed;
-    steps->whenShown(fDProdano, [&] {
+    Modals::whenShown(fDProdano, [&] {
         proposed = QStringList{fDProdano->DateZ->selectedText(), fDProdano->Kol->text(), fDProdano->Cena->text()}.join(
             QLatin1Char('|'));
         if (!quantity.isEmpty()) {

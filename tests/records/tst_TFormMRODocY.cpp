@@ -1,6 +1,6 @@
 #include "ActsFixture.h"
 #include "EnterExitDatePicker.h"
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 
 #include "Dataset.h"
@@ -81,18 +81,17 @@ private:
     QString openForEdit(int actId, const std::function<void()> &step);
 
     std::unique_ptr<ActsFixture> f;
-    std::unique_ptr<ModalSteps> steps;
 };
 
 void tst_TFormMRODocY::init()
 {
     f = std::make_unique<ActsFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
 }
 
 void tst_TFormMRODocY::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
@@ -106,7 +105,7 @@ void tst_TFormMRODocY::addThreeActs()
 QString tst_TFormMRODocY::openNew(const std::function<void()> &step)
 {
     f->openActs();
-    steps->whenShown(f->dialog, step);
+    Modals::whenShown(f->dialog, step);
     return f->dialog->OpenRecord(true, true);
 }
 
@@ -114,7 +113,7 @@ QString tst_TFormMRODocY::openForEdit(int actId, const std::function<void()> &st
 {
     f->openActs();
     f->module->qAktUcenka->locate(QStringLiteral("Id"), actId);
-    steps->whenShown(f->dialog, step);
+    Modals::whenShown(f->dialog, step);
     return f->dialog->OpenRecord(false, true);
 }
 
@@ -185,7 +184,7 @@ void tst_TFormMRODocY::newActDateChange()
     QFETCH(QStringList, told);
     QFETCH(QString, number);
     addThreeActs();
-    steps->answerNextBox(answer);
+    Modals::answerBox(answer);
 
     QString shown;
     openNew([&] {
@@ -293,7 +292,7 @@ void tst_TFormMRODocY::leavingDateBySaveAsksFirst()
     QFETCH(QStringList, told);
     QFETCH(QString, savedNumber);
     addThreeActs();
-    steps->answerNextBox(answer);
+    Modals::answerBox(answer);
 
     const QString savedId = openNew([&] {
         typeDate(f->dialog->DateZ, QDate(ActsFixture::year(1), 12, 30));

@@ -1,5 +1,5 @@
 #include "ActsFixture.h"
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 
 #include "DataGrid.h"
@@ -37,20 +37,19 @@ private:
     QStringList markdownsShown() const;
 
     std::unique_ptr<ActsFixture> f;
-    std::unique_ptr<ModalSteps> steps;
     TfAktUcenkaList *list = nullptr;
 };
 
 void tst_TfAktUcenkaList::init()
 {
     f = std::make_unique<ActsFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
     list = f->add<TfAktUcenkaList>("fAktUcenkaList");
 }
 
 void tst_TfAktUcenkaList::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
@@ -106,8 +105,8 @@ void tst_TfAktUcenkaList::newActShowsItsRowsBelow()
 
     QString number;
     QStringList shown;
-    steps->whenShown(list, [&] {
-        steps->whenShown(f->dialog, [&] { QTest::mouseClick(f->dialog->_bOK, Qt::LeftButton); });
+    Modals::whenShown(list, [&] {
+        Modals::whenShown(f->dialog, [&] { QTest::mouseClick(f->dialog->_bOK, Qt::LeftButton); });
         QTest::mouseClick(list->FrameM1->_N, Qt::LeftButton);
         number = f->module->qAktUcenka->fieldByName("Nom")->asString();
         shown = markdownsShown();
@@ -128,7 +127,7 @@ void tst_TfAktUcenkaList::searchesWithinLatestYear()
 
     QString year;
     QString found;
-    steps->whenShown(list, [&] {
+    Modals::whenShown(list, [&] {
         list->FrameM1->_g->setFocus();
         QTest::keyClick(list->FrameM1->_g, Qt::Key_F7);
         year = search->cbG->currentText();

@@ -3,7 +3,7 @@
 #include "DataSource.h"
 #include "Field.h"
 #include "Keyboard.h"
-#include "ModalDriver.h"
+#include "Modals.h"
 #include "TRxSwitch.h"
 #include "VelmarTestMain.h"
 #include "TfCard.h"
@@ -34,7 +34,7 @@ private:
 
     QString open(bool isNew, const std::function<void()> &act)
     {
-        ModalDriver::whenShown([act](QWidget *) { act(); });
+        Modals::onNextDialog([act](QWidget *) { act(); });
         return fCard_->OpenRecord(isNew, true);
     }
 
@@ -60,7 +60,6 @@ private slots:
 
     void cleanup()
     {
-        ModalDriver::cancelPending();
         fixture_.reset();
     }
 
@@ -87,8 +86,9 @@ private slots:
             typeInto(fCard_->Fiz, QStringLiteral("ВОЛКОВ"));
             typeInto(fCard_->findChild<QWidget *>(control), QString());
             Keyboard::press(Qt::Key_Delete);
-            ModalDriver::answerMessageBox(&message, QMessageBox::Ok, fCard_);
+            Modals::answerBox(QMessageBox::Ok);
             Keyboard::press(Qt::Key_Return, Qt::ShiftModifier);
+            message = Modals::lastBox().text;
             focused = Keyboard::focused()->objectName();
             Keyboard::press(Qt::Key_Escape, Qt::ShiftModifier);
         });
@@ -133,11 +133,11 @@ private slots:
         QString caption;
         QString presetName;
         open(true, [&] {
-            ModalDriver::whenShown([&](QWidget *dialog) {
+            Modals::onNextDialog([&](QWidget *dialog) {
                 caption = dialog->windowTitle();
                 presetName = fixture_->fFiz->wwDBEdit1->text();
                 Keyboard::press(Qt::Key_Escape, Qt::ShiftModifier);
-            }, fCard_);
+            });
             typeInto(fCard_->Fiz, QStringLiteral("НОВИКОВ"));
             Keyboard::press(Qt::Key_Tab);
             Keyboard::press(Qt::Key_Escape, Qt::ShiftModifier);
@@ -150,10 +150,10 @@ private slots:
     {
         bool listShownModally = false;
         open(false, [&] {
-            ModalDriver::whenShown([&](QWidget *window) {
+            Modals::onNextDialog([&](QWidget *window) {
                 listShownModally = window == fixture_->fFizList;
                 fixture_->fFizList->reject();
-            }, fCard_);
+            });
             fCard_->SpeedButton1->click();
             Keyboard::press(Qt::Key_Escape, Qt::ShiftModifier);
         });

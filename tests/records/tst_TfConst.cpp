@@ -1,4 +1,4 @@
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 #include "ReferenceBooksFixture.h"
 
@@ -37,24 +37,23 @@ private:
     static void save() { Keyboard::press(Qt::Key_Return, Qt::ShiftModifier); }
 
     std::unique_ptr<ReferenceBooksFixture> f;
-    std::unique_ptr<ModalSteps> steps;
 };
 
 void tst_TfConst::init()
 {
     f = std::make_unique<ReferenceBooksFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
 }
 
 void tst_TfConst::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
 QString tst_TfConst::openConstants(const std::function<void()> &step, bool isNew)
 {
-    steps->whenShown(f->fConst, step);
+    Modals::whenShown(f->fConst, step);
     return f->fConst->OpenRecord(isNew, true, QString(), QStringLiteral("Name"));
 }
 

@@ -1,5 +1,5 @@
 #include "GoodsFixture.h"
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 
 #include "Dataset.h"
@@ -50,7 +50,6 @@ private:
     void open(int id, const std::function<void()> &step);
 
     std::unique_ptr<GoodsFixture> f;
-    std::unique_ptr<ModalSteps> steps;
 };
 
 // Article 1's own return is two years back, № 12; last year ended at № 57 (another
@@ -58,7 +57,8 @@ private:
 void tst_TfDVozvrat::init()
 {
     f = std::make_unique<GoodsFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
     f->db.exec(QStringLiteral("UPDATE DVozvrat SET DateZ=%1, NomAkt=12 WHERE ID=1")
                    .arg(DateSerial::fromDate(QDate(year(-2), 6, 1))));
     addReturn(2, 3, QDate(year(-1), 12, 30), 57);
@@ -67,7 +67,6 @@ void tst_TfDVozvrat::init()
 
 void tst_TfDVozvrat::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
@@ -86,7 +85,7 @@ void tst_TfDVozvrat::open(int id, const std::function<void()> &step)
     f->showArticle(1);
     if (id)
         f->module->qDVozvrat->locate(QStringLiteral("ID"), id);
-    steps->whenShown(f->fDVozvrat, step);
+    Modals::whenShown(f->fDVozvrat, step);
     f->fDVozvrat->OpenRecord(id == 0, true);
 }
 

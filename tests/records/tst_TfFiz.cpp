@@ -1,4 +1,4 @@
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 #include "ReferenceBooksFixture.h"
 
@@ -44,18 +44,17 @@ private:
     QStringList streetsOffered() const;
 
     std::unique_ptr<ReferenceBooksFixture> f;
-    std::unique_ptr<ModalSteps> steps;
 };
 
 void tst_TfFiz::init()
 {
     f = std::make_unique<ReferenceBooksFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
 }
 
 void tst_TfFiz::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
@@ -63,7 +62,7 @@ void tst_TfFiz::openPerson(bool isNew, int person, const std::function<void()> &
 {
     if (!isNew)
         QVERIFY(f->module->qFiz->locate("id", person));
-    steps->whenShown(f->fFiz, step);
+    Modals::whenShown(f->fFiz, step);
     f->fFiz->OpenRecord(isNew, true);
 }
 
@@ -178,7 +177,7 @@ void tst_TfFiz::typedStreetJoinsPersonsCity()
             Keyboard::press(Qt::Key_Tab);
         }
         typeInto(f->fFiz->Street, QStringLiteral("Садовая"));
-        steps->whenShown(f->fStreet, [&] {
+        Modals::whenShown(f->fStreet, [&] {
             caption = f->fStreet->windowTitle();
             preset = f->fStreet->wwDBEdit1->text();
             Keyboard::press(Qt::Key_Return, Qt::ShiftModifier);
@@ -203,7 +202,7 @@ void tst_TfFiz::addressesWindowLeavesPersonsStreets()
     QStringList inWindow, afterwards;
     QString shown;
     openPerson(false, 2, [&] {
-        steps->whenShown(f->fAdress, [&] {
+        Modals::whenShown(f->fAdress, [&] {
             f->module->qGorod->locate("id", 1);
             inWindow = streetsOffered();
         });

@@ -1,5 +1,5 @@
 #include "GoodsFixture.h"
-#include "ModalSteps.h"
+#include "Modals.h"
 #include "VelmarTestMain.h"
 
 #include "ApplicationComponents.h"
@@ -66,14 +66,14 @@ private:
     QString open(bool isNew, const std::function<void()> &step);
 
     std::unique_ptr<GoodsFixture> f;
-    std::unique_ptr<ModalSteps> steps;
 };
 
 // A new article takes 3 pieces, 12,5 % and the unit ПАРА from the constants.
 void tst_TfTovar::init()
 {
     f = std::make_unique<GoodsFixture>();
-    steps = std::make_unique<ModalSteps>(&f->journal);
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
     f->db.exec(QStringLiteral("UPDATE Const SET Tovar_Kol1=3, Tovar_Procent=12.5, Tovar_Id_EdIzm=2"));
     f->module->qConst->close();
     f->module->qConst->open();
@@ -81,13 +81,12 @@ void tst_TfTovar::init()
 
 void tst_TfTovar::cleanup()
 {
-    steps.reset();
     f.reset();
 }
 
 QString tst_TfTovar::open(bool isNew, const std::function<void()> &step)
 {
-    steps->whenShown(f->fTovar, step);
+    Modals::whenShown(f->fTovar, step);
     return f->fTovar->OpenRecord(isNew, true);
 }
 
@@ -189,7 +188,7 @@ void tst_TfTovar::namesNotInTheirLists()
     QString preset;
     bool referenceOpened = false;
     if (reference) {
-        steps->whenShown(reference, [&] {
+        Modals::whenShown(reference, [&] {
             referenceOpened = true;
             preset = reference->findChild<QLineEdit *>(QStringLiteral("wwDBEdit1"))->text();
             QTest::mouseClick(answer == QLatin1String("save") ? reference->_bOK : reference->_bCancel,

@@ -4,6 +4,7 @@
 #include "DemoStoreGenerator.h"
 #include "SchemaFixture.h"
 #include "SqliteHandle.h"
+#include "VelmarTestMain.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDemoStore)
+VELMAR_GUILESS_TEST_MAIN(TestDemoStore)
 #include "tst_DemoStore.moc"

@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "DatabaseFactory.h"
 #include "SqlError.h"
+#include "VelmarTestMain.h"
 
 #include <QtTest>
 
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchemaContract)
+VELMAR_GUILESS_TEST_MAIN(TestSchemaContract)
 #include "tst_SchemaContract.moc"

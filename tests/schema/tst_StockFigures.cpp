@@ -2,6 +2,7 @@
 // its movement totals, and the extremes of a card, kept right by the triggers
 // through every kind of change.
 #include "SchemaFixture.h"
+#include "VelmarTestMain.h"
 
 #include <QtTest>
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockFigures)
+VELMAR_GUILESS_TEST_MAIN(TestStockFigures)
 #include "tst_StockFigures.moc"
