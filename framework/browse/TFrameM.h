@@ -15,8 +15,8 @@ class Dataset;
 class Field;
 class QBoxLayout;
 
-// The list of the program (hosts include this header and have every part of it): one dataset in a read-only grid with a command bar above
-// it (or beside it) and a status bar below, inside a captioned group box. A host window
+// The list of the program: one dataset in a read-only grid with a command bar above it
+// (or beside it) and a status bar below, inside a captioned group box. A host window
 // configures an instance by data: the dataset of _ds, the record dialog's name in
 // NameForm, the search dialog's in NameLocateForm, the column that search preselects in
 // NameLocateField, the caption of gbMain, the grid's columns and titles, the status
@@ -24,7 +24,8 @@ class QBoxLayout;
 // (_Navigator->setOnClick), to the data change (OnDataChange) or to a grid event
 // (_g->On...); that handler calls the frame's own one first, which is public for this.
 //
-// The instance's component name (objectName) and its window's name the layout file.
+// The grid's layout file is named after the host window and the instance:
+// <program folder>/<window's objectName>_<frame's objectName>.ini.
 class TFrameM : public QWidget
 {
     Q_OBJECT
@@ -66,7 +67,8 @@ public:
     void _ReportClick(QObject *sender = nullptr);
     void _EditClick(QObject *sender = nullptr);
     void _nbLockClick(QObject *sender = nullptr);
-    // Reference transfer and dependent data; their work is still to come.
+    // Reference transfer (_ID remembers the source, _UpdateID moves its references onto
+    // the current record) and the dependent-data window fRefInfo (_Info).
     void _IDClick(QObject *sender = nullptr);
     void _UpdateIDClick(QObject *sender = nullptr);
     void _InfoClick(QObject *sender = nullptr);

@@ -4,7 +4,7 @@
 #include "DemoActsFixture.h"
 #include "Field.h"
 #include "MarkdownActReport.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramClock.h"
 #include "ProgramValues.h"
 #include "ReturnActReport.h"
@@ -68,7 +68,6 @@ private slots:
 
     void cleanup()
     {
-        ModalAnswer::cancelPending();
         store_.reset();
         ProgramClock::reset();
     }
@@ -133,10 +132,10 @@ private slots:
         makeReturnCurrent();
         ReturnActReport report;
         report.Open = [](const QString &) { return false; };
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        Modals::answerBox(QMessageBox::Ok);
         const QString path = report.FrameM5_ReportClick();
-        QVERIFY(box.shown);
+        QCOMPARE(Modals::boxes().size(), 1);
+        const Modals::Box box = Modals::lastBox();
         QVERIFY2(box.text.contains(QDir::toNativeSeparators(path)), qPrintable(box.text));
     }
 

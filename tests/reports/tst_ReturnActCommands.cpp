@@ -1,7 +1,7 @@
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
 #include "MainWindowFixture.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramValues.h"
 #include "ReturnActReport.h"
 #include "TForm1.h"
@@ -57,7 +57,6 @@ private slots:
 
     void cleanup()
     {
-        ModalAnswer::cancelPending();
         window_.reset();
     }
 
@@ -85,10 +84,10 @@ private slots:
         QVERIFY(QFile::remove(QDir(AppDir).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")));
         const QDir documents(home_.path() + "/Documents/Велмар");
         const QStringList before = documents.entryList(QDir::Files);
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        Modals::answerBox(QMessageBox::Ok);
         form()->FrameM5->_Report->click();
-        QVERIFY(box.shown);
+        QCOMPARE(Modals::boxes().size(), 1);
+        const Modals::Box box = Modals::lastBox();
         QVERIFY2(box.text.startsWith("ОШИБКА:"), qPrintable(box.text));
         QVERIFY2(box.text.contains("Акт о снятии товара с продажи (однострочный).xlsx"), qPrintable(box.text));
         QVERIFY(opened_.isEmpty());
