@@ -1,0 +1,5 @@
+#include "ReportError.h"
+
+ReportError::ReportError(const QString &message) : std::runtime_error(message.toStdString()), message_(message)
+{
+}
