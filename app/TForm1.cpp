@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "ApplicationComponents.h"
+#include "CardPrints.h"
 #include "DataCellPaint.h"
 #include "DataGrid.h"
 #include "DataGridModel.h"
@@ -191,7 +192,6 @@ void TForm1::configureCardPane()
     createCardMenu();
 }
 
-// The printing commands of the list come with the printed forms, which bind them.
 void TForm1::createCardMenu()
 {
     pmCard = new QMenu(this);
@@ -200,8 +200,10 @@ void TForm1::createCardMenu()
     pmCard->addSeparator();
     pmCardPrintTags = pmCard->addAction(QStringLiteral("Печать ценников текущего списка карточек..."));
     pmCardPrintEmptyTags = pmCard->addAction(QStringLiteral("Печать пустого листа ценников..."));
-    for (QAction *item : {pmCardPrintList, pmCardPrintTags, pmCardPrintEmptyTags})
-        item->setEnabled(false);
+    connect(pmCardPrintList, &QAction::triggered, this, guarded([this](bool) { N26Click(); }));
+    connect(pmCardPrintTags, &QAction::triggered, this, guarded([this](bool) { N17Click(); }));
+    connect(pmCardPrintEmptyTags, &QAction::triggered, this, guarded([this](bool) { N23Click(); }));
+    FrameM1->_Navigator->setOnClick(FrameM1->_Report, guarded([this](QObject *sender) { FrameM1_ReportClick(sender); }));
 
     DataGrid *grid = FrameM1->_g;
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -612,6 +614,34 @@ void TForm1::FrameM3_DClick(QObject *sender)
 {
     FrameM3->_DClick(sender);
     RefreshCardGrid();
+}
+
+CardPrints *TForm1::cardPrints()
+{
+    if (!cardPrints_)
+        cardPrints_ = new CardPrints(DMSprav, this);
+    return cardPrints_;
+}
+
+void TForm1::FrameM1_ReportClick(QObject *sender)
+{
+    FrameM1->_ReportClick(sender);
+    cardPrints()->FrameM1_ReportClick();
+}
+
+void TForm1::N26Click()
+{
+    cardPrints()->N26Click();
+}
+
+void TForm1::N17Click()
+{
+    cardPrints()->N17Click();
+}
+
+void TForm1::N23Click()
+{
+    cardPrints()->N23Click();
 }
 
 void TForm1::FrameM5_ReportClick(QObject *sender)

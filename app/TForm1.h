@@ -10,6 +10,7 @@ class DataGrid;
 class Dataset;
 class Field;
 class QAction;
+class CardPrints;
 class ReturnActReport;
 class QMenu;
 class QSplitter;
@@ -66,6 +67,10 @@ public:
     void FrameM1_gDrawDataCell(DataCellPaint &cell);
     void FrameM3_gDrawDataCell(DataCellPaint &cell);
     // The return act of the current return, and its template.
+    void FrameM1_ReportClick(QObject *sender);
+    void N26Click();
+    void N17Click();
+    void N23Click();
     void FrameM5_ReportClick(QObject *sender);
     void FrameM5_EditClick(QObject *sender);
 
@@ -83,12 +88,13 @@ public:
     TFrameM *FrameM6;        // markdowns, qDUcenka
     ReturnActReport *rDVozvrat; // the return act's workbook
 
-    // The card grid's pop-up menu; its printing commands are bound (and enabled) by
-    // the printed forms.
+    // The card grid's pop-up menu with the printing commands of the card list.
     QMenu *pmCard;
-    QAction *pmCardPrintList;
-    QAction *pmCardPrintTags;
-    QAction *pmCardPrintEmptyTags;
+    QAction *pmCardPrintList;      // N26
+    QAction *pmCardPrintTags;      // N17
+    QAction *pmCardPrintEmptyTags; // N23
+    // The card, whole-list, price-tag and empty-sheet prints, made on first use.
+    CardPrints *cardPrints();
 
     // Main menu.
     QMenuBar *MainMenu1;
@@ -176,6 +182,7 @@ private:
     static void paintStockColour(DataCellPaint &cell, const QColor &colour, const DataGrid *grid);
     void setMovementCaptions(const QString &article);
 
+    CardPrints *cardPrints_ = nullptr;
     bool shownOnce_ = false;
     bool userPlacedPanes_ = false;
 };
