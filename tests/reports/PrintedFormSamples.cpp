@@ -1,6 +1,6 @@
 // The card list's printed forms from the demo store, as PDF files to look at (not a test):
 //   build/tools/velmar-printed-form-samples <folder> [card number]
-// Writes card.pdf (the card with the most goods, or the one given), tags.pdf (the price
+// Writes card.pdf (the card with the most sales, or the one given), tags.pdf (the price
 // tags of every card) and empty-tags.pdf.
 #include "BandedReport.h"
 #include "CardPrints.h"
@@ -70,8 +70,8 @@ int main(int argc, char *argv[])
     TDMSprav module;
     openStore(module, database);
     const int card = args.size() > 2 ? args[2].toInt()
-                                     : scalar(module, QStringLiteral("Select Id_Card From Tovar Group By Id_Card "
-                                                                     "Order By Count(*) Desc, Id_Card Limit 1"))
+                                     : scalar(module, QStringLiteral("Select t.Id_Card From Tovar t Join DProdano d On d.ID_Tovar=t.Id "
+                                                                     "Group By t.Id_Card Order By Count(*) Desc Limit 1"))
                                            .toInt();
     makeCardCurrent(module, card);
 

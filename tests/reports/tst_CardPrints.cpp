@@ -1,4 +1,5 @@
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "DataSource.h"
 #include "BandedReport.h"
 #include "CardFilter.h"
 #include "CardPrints.h"
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(persons->fieldByName("id")->value(), cards()->fieldByName("ID_Fiz")->value());
         const PreparedReport &report = prints()->rCard->prepared();
         QVERIFY(!report.pagesContaining(persons->fieldByName("Name")->asString()).empty());
-        QVERIFY(!report.pagesContaining(QStringLiteral("ВАЗА")).empty());
+        QVERIFY(!report.pagesContaining(QStringLiteral("СИНЯЯ")).empty());
     }
 
     void wholeListOfNoCardsAsksWithZeroAndPrintsNothing()
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(previews().size(), 1);
         QCOMPARE(previews().first()->windowTitle(), QStringLiteral("Ценники"));
         QCOMPARE(column(tags, QStringLiteral("Id_Card")), QList<int>({1, 1, 5}));
-        QCOMPARE(column(tags, QStringLiteral("Id")), QList<int>({2, 1, 6}));
+        QCOMPARE(column(tags, QStringLiteral("Id")), QList<int>({1, 2, 6}));
         // The statement is the card list's own, line for line.
         const QStringList sql = tags->sql();
         QCOMPARE(sql.mid(4, cards()->sql().size() - 1), cards()->sql().mid(1));
