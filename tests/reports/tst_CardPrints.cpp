@@ -5,7 +5,7 @@
 #include "CardPrints.h"
 #include "Field.h"
 #include "MainWindowFixture.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramValues.h"
 #include "ReportPreview.h"
 #include "TForm1.h"
@@ -121,7 +121,6 @@ private slots:
 
     void cleanup()
     {
-        ModalAnswer::cancelPending();
         for (ReportPreview *preview : previews())
             delete preview;
         window_.reset();
@@ -152,10 +151,10 @@ private slots:
     void wholeListOfNoCardsAsksWithZeroAndPrintsNothing()
     {
         filterCards(QStringLiteral("ID<0"));
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Yes, &box);
+        Modals::answerBox(QMessageBox::Yes);
         form()->pmCardPrintList->trigger();
-        QVERIFY(box.shown);
+        QCOMPARE(Modals::boxes().size(), 1);
+        const Modals::Box box = Modals::lastBox();
         QCOMPARE(box.text, QStringLiteral("Напечатать 0 учетных карточек?"));
         QCOMPARE(box.caption, QStringLiteral("Подтверждение печати списка карточек"));
         QCOMPARE(box.icon, QMessageBox::Question);
@@ -166,10 +165,9 @@ private slots:
     void wholeListAnsweredNoChangesNothing()
     {
         window_->moveTo(2);
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::No, &box);
+        Modals::answerBox(QMessageBox::No);
         form()->pmCardPrintList->trigger();
-        QCOMPARE(box.text, QStringLiteral("Напечатать 5 учетных карточек?"));
+        QCOMPARE(Modals::lastBox().text, QStringLiteral("Напечатать 5 учетных карточек?"));
         QVERIFY(prints()->rCard->fileName().isEmpty());
         QVERIFY(printJobs_.isEmpty());
         QCOMPARE(window_->currentId(cards()), 2);
@@ -180,10 +178,9 @@ private slots:
         writeCardTemplate(threePageCard);
         prints()->rCard->setTitle(QStringLiteral("Учетная карточка №1"));
         filterCards(QStringLiteral("ID In (3, 4)"));
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Yes, &box);
+        Modals::answerBox(QMessageBox::Yes);
         form()->pmCardPrintList->trigger();
-        QCOMPARE(box.text, QStringLiteral("Напечатать 2 учетных карточек?"));
+        QCOMPARE(Modals::lastBox().text, QStringLiteral("Напечатать 2 учетных карточек?"));
         // Card 3 has two articles: three pages, of which two go out; card 4 has none.
         QCOMPARE(printJobs_.size(), 2);
         QCOMPARE(pdfPages(printJobs_[0]), 2);
@@ -236,10 +233,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, asks);
         QVERIFY(QFile::remove(QDir(AppDir).filePath(QStringLiteral("frReports/") + file)));
-        ModalAnswer::Box question, error;
         if (asks)
-            ModalAnswer::messageBox(QMessageBox::Yes, &question);
-        ModalAnswer::messageBox(QMessageBox::Ok, &error);
+            Modals::answerBox(QMessageBox::Yes);
+        Modals::answerBox(QMessageBox::Ok);
         const QString tag = QTest::currentDataTag();
         if (tag == QLatin1String("card"))
             form()->FrameM1->_Report->click();
@@ -249,7 +245,8 @@ private slots:
             form()->pmCardPrintTags->trigger();
         else
             form()->pmCardPrintEmptyTags->trigger();
-        QVERIFY(error.shown);
+        QCOMPARE(Modals::boxes().size(), asks ? 2 : 1);
+        const Modals::Box error = Modals::lastBox();
         QVERIFY2(error.text.startsWith(QStringLiteral("ОШИБКА:")), qPrintable(error.text));
         QVERIFY2(error.text.contains(file), qPrintable(error.text));
         QVERIFY(previews().isEmpty());
