@@ -33,8 +33,12 @@
 #include "TfProiz.h"
 #include "TfProizList.h"
 #include "TfRefInfo.h"
+#include "TfReport.h"
 #include "TfStreet.h"
 #include "TfTovar.h"
+#include "TrTOCard.h"
+#include "TrTOCardPrihod.h"
+#include "TrTOSum.h"
 
 // One line per component, in the order of start-up. A window that is not built
 // yet keeps its place as a comment until it is.
@@ -59,16 +63,16 @@ void ProgramWindows::createAll()
     create<TfDProdano>("fDProdano");
     create<TfDVozvrat>("fDVozvrat");
     create<TfDUcenka>("fDUcenka");
-    // create<TfReport>("fReport");
+    create<TfReport>("fReport");
     create<TFormAbout>("FormAbout");
     create<TfAktUcenkaList>("fAktUcenkaList");
     create<TfAktUcenka>("fAktUcenka");
     create<TfFilterCard>("fFilterCard");
     create<TfKemList>("fKemList");
     create<TfKem>("fKem");
-    // create<TrTOCard>("rTOCard");
-    // create<TrTOCardPrihod>("rTOCardPrihod");
-    // create<TrTOSum>("rTOSum");
+    create<TrTOCard>("rTOCard");
+    create<TrTOCardPrihod>("rTOCardPrihod");
+    create<TrTOSum>("rTOSum");
     create<TfLocate>("fLocate");
     create<TfPath>("fPath");
     create<TFormProgressBar>("FormProgressBar");

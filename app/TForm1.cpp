@@ -339,10 +339,9 @@ void TForm1::createMainMenu()
 
     mReports = MainMenu1->addMenu(QStringLiteral("Отчеты"));
     mReports->setObjectName(QStringLiteral("mReports"));
-    nTOCardPrihod = addWindowItem(mReports, "nTOCardPrihod", QStringLiteral("Товарный отчет (приход)..."),
-                                  QStringLiteral("rTOCardPrihod"));
-    nTOSum = addWindowItem(mReports, "nTOSum", QStringLiteral("Товарный отчет (итоги)..."), QStringLiteral("rTOSum"));
-    nTOCard = addWindowItem(mReports, "nTOCard", QStringLiteral("Товарный отчет..."), QStringLiteral("rTOCard"));
+    N34 = addWindowItem(mReports, "N34", QStringLiteral("Товарный отчет (приход)..."), QStringLiteral("rTOCardPrihod"));
+    N12 = addWindowItem(mReports, "N12", QStringLiteral("Товарный отчет (итоги)..."), QStringLiteral("rTOSum"));
+    N24 = addWindowItem(mReports, "N24", QStringLiteral("Товарный отчет..."), QStringLiteral("rTOCard"));
 
     mService = MainMenu1->addMenu(QStringLiteral("Сервис"));
     mService->setObjectName(QStringLiteral("mService"));

@@ -112,9 +112,9 @@ public:
     QAction *nEdIzmList;     // fEdIzmList
     QAction *nProizList;     // fProizList
     QAction *nAktUcenkaList; // fAktUcenkaList
-    QAction *nTOCardPrihod;  // rTOCardPrihod
-    QAction *nTOSum;         // rTOSum
-    QAction *nTOCard;        // rTOCard
+    QAction *N34;            // rTOCardPrihod
+    QAction *N12;            // rTOSum
+    QAction *N24;            // rTOCard
     QAction *nConst;         // fConst, the constants row
     QAction *nCloseOpen;     // "Обновить все"
     QAction *N4;             // "Справка"

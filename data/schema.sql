@@ -327,32 +327,19 @@ WHERE c.DateZ >= CAST(param('pDate1') AS INTEGER)
   AND c.DateZ < CAST(param('pDate2') AS INTEGER) + 1
 ORDER BY c.DateZ, c.ID, p.Name, t.Id;
 
--- The goods totals report: rTO totalled per card (IsTotal 0), then one row for the
--- whole period (IsTotal 1).
+-- The goods totals report: rTO totalled per card, in the order of the cards' dates. The
+-- period's totals are the workbook's formulas.
 CREATE VIEW rTOSum AS
-SELECT IsTotal, Card_Id, Card_DateZ, Card_Name, Kol1, Kol1Cena1, SumPKol, SumPKolCena,
-       SumVKol, SumVKolCena, SumUcenka, KolTek, SumTek, Komissiya, KVyplate
-FROM (
-    SELECT 0 AS IsTotal, Card_Id, Card_DateZ, Card_Name,
-           sum(Kol1) AS Kol1, round(sum(Kol1Cena1), 2) AS Kol1Cena1,
-           sum(SumPKol) AS SumPKol, round(sum(SumPKolCena), 2) AS SumPKolCena,
-           sum(SumVKol) AS SumVKol, round(sum(SumVKolCena), 2) AS SumVKolCena,
-           round(sum(SumUcenka), 2) AS SumUcenka,
-           sum(KolTek) AS KolTek, round(sum(SumTek), 2) AS SumTek,
-           round(sum(Komissiya), 2) AS Komissiya, round(sum(KVyplate), 2) AS KVyplate
-    FROM rTO
-    GROUP BY Card_Id
-    UNION ALL
-    SELECT 1, NULL, NULL, 'Итого',
-           sum(Kol1), round(sum(Kol1Cena1), 2),
-           sum(SumPKol), round(sum(SumPKolCena), 2),
-           sum(SumVKol), round(sum(SumVKolCena), 2),
-           round(sum(SumUcenka), 2),
-           sum(KolTek), round(sum(SumTek), 2),
-           round(sum(Komissiya), 2), round(sum(KVyplate), 2)
-    FROM rTO
-)
-ORDER BY IsTotal, Card_DateZ, Card_Id;
+SELECT Card_Id, Card_DateZ, Card_Name, count(*) AS Articles,
+       sum(Kol1) AS Kol1, round(sum(Kol1Cena1), 2) AS Kol1Cena1,
+       sum(SumPKol) AS SumPKol, round(sum(SumPKolCena), 2) AS SumPKolCena,
+       sum(SumVKol) AS SumVKol, round(sum(SumVKolCena), 2) AS SumVKolCena,
+       round(sum(SumUcenka), 2) AS SumUcenka,
+       sum(KolTek) AS KolTek, round(sum(SumTek), 2) AS SumTek,
+       round(sum(Komissiya), 2) AS Komissiya, round(sum(KVyplate), 2) AS KVyplate
+FROM rTO
+GROUP BY Card_Id
+ORDER BY Card_DateZ, Card_Id;
 
 -- The movement queries are edited through: each change goes to its one table.
 

@@ -102,7 +102,7 @@ QString TxlReport::Report(const QString &documentTag)
     }
     for (const auto &[name, value] : params_)
         filler.setParameter(name, value);
-    filler.setProgress(&TxlReport::showProgress);
+    filler.setProgress([this](int position, int maximum) { progress(position, maximum); });
 
     const QString folder = outputFolder();
     if (!QDir().mkpath(folder))
@@ -111,10 +111,10 @@ QString TxlReport::Report(const QString &documentTag)
     try {
         filler.fill(templatePath(), path);
     } catch (...) {
-        showProgress(0, -1);
+        progress(0, -1);
         throw;
     }
-    showProgress(0, -1);
+    progress(0, -1);
     open(path, false);
     return path;
 }
@@ -135,6 +135,15 @@ void TxlReport::open(const QString &path, bool isTemplate)
     TApplication::messageBox(what + QStringLiteral("\r") + QDir::toNativeSeparators(path)
                                  + QStringLiteral("\rПрограмма, которая открывает такие файлы, не найдена."),
                              QString(), QMessageBox::Information);
+}
+
+// Maximum -1: the filling is over.
+void TxlReport::progress(int position, int maximum) const
+{
+    if (!Progress)
+        showProgress(position, maximum);
+    else if (maximum >= 0)
+        Progress(position, maximum);
 }
 
 // The program's progress window shows a long filling; maximum -1 hides it.

@@ -48,9 +48,13 @@ public:
 
     // Opens a file; false when nothing can. ShellOpen by default.
     std::function<bool(const QString &path)> Open;
+    // Told the filler's progress while a workbook is filled; without it the program's
+    // progress window shows a long filling.
+    std::function<void(int position, int maximum)> Progress;
 
 private:
     void open(const QString &path, bool isTemplate);
+    void progress(int position, int maximum) const;
     static void showProgress(int position, int maximum);
 
     struct Source

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the workbook templates of the acts in dist/xlReports (Debian's python3-openpyxl).
+"""Makes the workbook templates of the acts and the period reports in dist/xlReports (Debian's python3-openpyxl).
 
     /usr/bin/python3 scripts/make-xl-templates.py [folder]
 
@@ -12,6 +12,7 @@ import sys
 import zipfile
 
 import openpyxl
+import openpyxl.utils
 from openpyxl.styles import Alignment, Border, Font, Side
 from openpyxl.workbook.defined_name import DefinedName
 from openpyxl.worksheet.properties import PageSetupProperties
@@ -82,9 +83,9 @@ def signature(sheet, row, label, label_columns, line_columns, name_columns, name
     sheet.row_dimensions[row].height = 22
 
 
-def page(sheet, last_column, last_row, title_rows=None):
+def page(sheet, last_column, last_row, title_rows=None, orientation="portrait"):
     sheet.page_setup.paperSize = sheet.PAPERSIZE_A4
-    sheet.page_setup.orientation = "portrait"
+    sheet.page_setup.orientation = orientation
     sheet.page_setup.fitToWidth = 1
     sheet.page_setup.fitToHeight = 0
     sheet.sheet_properties.pageSetUpPr = PageSetupProperties(fitToPage=True)
@@ -185,9 +186,151 @@ def markdown_act(path):
     book.defined_names.append(DefinedName("Range1", attr_text="'Акт'!$A$10:$J$10"))
     save(book, path)
 
+DATE = "DD.MM.YYYY"
+PERCENT = '0.##" "'
+# A column of a period report: heading, group heading over it (or None), width, the
+# cell of the data row, its format, and whether the totals row sums it.
+TEXT, NUMBER = "left", "right"
+
+
+def column(heading, width, value, fmt=None, total=False, group=None, align=None):
+    return {"heading": heading, "width": width, "value": value, "fmt": fmt, "total": total, "group": group,
+            "align": align or (NUMBER if fmt else TEXT)}
+
+
+def letter(index):
+    return openpyxl.utils.get_column_letter(index + 1)
+
+
+def period_headings(sheet, columns, row):
+    """Two heading rows: a group heading spans its columns; a column without one takes both rows."""
+    index = 0
+    while index < len(columns):
+        group = columns[index]["group"]
+        end = index
+        while group and end + 1 < len(columns) and columns[end + 1]["group"] == group:
+            end += 1
+        if group:
+            line(sheet, row, letter(index), letter(end), group, bold=True, align="center", wrap=True, box=True)
+            boxed_row(sheet, row, [letter(i) for i in range(index, end + 1)])
+            for i in range(index, end + 1):
+                put(sheet, f"{letter(i)}{row + 1}", columns[i]["heading"], bold=True, align="center", wrap=True,
+                    box=True)
+        else:
+            put(sheet, f"{letter(index)}{row}", columns[index]["heading"], bold=True, align="center", wrap=True,
+                box=True)
+            sheet.merge_cells(f"{letter(index)}{row}:{letter(index)}{row + 1}")
+            sheet[f"{letter(index)}{row + 1}"].border = BOX
+        index = end + 1
+    sheet.row_dimensions[row].height = 15
+    sheet.row_dimensions[row + 1].height = 40
+
+
+def period_report(path, title, columns, orientation="landscape"):
+    """A period report: the store, the title and the period, two frozen heading rows that
+    print on every page, one data row (Range1, filled once per row of "q") and a totals row
+    of formulas, then the signatures."""
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Отчет"
+    widths(sheet, {letter(i): c["width"] for i, c in enumerate(columns)})
+    last = letter(len(columns) - 1)
+    line(sheet, 1, "A", last, "[qConst.Predpriyatie]", bold=True)
+    line(sheet, 2, "A", last, title, size=14, bold=True, align="center")
+    line(sheet, 3, "A", last, "за период с [pDate1] по [pDate2]", size=11, align="center")
+    heading, data, totals = 5, 7, 8
+    period_headings(sheet, columns, heading)
+    for i, c in enumerate(columns):
+        value = c["value"].replace("{r}", str(data))
+        put(sheet, f"{letter(i)}{data}", value, size=9, align=c["align"], wrap=c["align"] == TEXT, box=True,
+            fmt=c["fmt"], valign="top")
+    first_total = next(i for i, c in enumerate(columns) if c["total"])
+    line(sheet, totals, "A", letter(first_total - 1), "Итого:", bold=True, align="right", indent=1)
+    boxed_row(sheet, totals, [letter(i) for i in range(len(columns))])
+    for i, c in enumerate(columns):
+        if c["total"]:
+            put(sheet, f"{letter(i)}{totals}", f"=SUM({letter(i)}{data}:{letter(i)}{data})", size=9, bold=True,
+                align="right", box=True, fmt=c["fmt"])
+    sign = totals + 3
+    signature(sheet, sign, "Бухгалтер", "AC", "DD", "EE", "[qConst.Buhgalter]")
+    signature(sheet, sign + 3, "Товаровед", "AC", "DD", "EE", "[qConst.Tovaroved]")
+    sheet.freeze_panes = f"A{data}"
+    page(sheet, last, sign + 4, title_rows=f"${heading}:${heading + 1}", orientation=orientation)
+    sheet.oddFooter.center.text = "Страница &P из &N"
+    book.defined_names.append(DefinedName("Range1", attr_text=f"'Отчет'!$A${data}:${last}${data}"))
+    save(book, path)
+
+
+def card_columns():
+    return [column("№ п/п", 5, "=ROW()-6", COUNT),
+            column("№", 7, "[q.Card_Id]", COUNT, group="Учетная карточка"),
+            column("Дата", 10, "[q.Card_DateZ]", DATE, group="Учетная карточка", align="center"),
+            column("Комитент", 20, "[q.Card_Name]", group="Учетная карточка")]
+
+
+def goods_report(path):
+    money = {"fmt": MONEY, "total": True}
+    period_report(path, "ТОВАРНЫЙ ОТЧЕТ", card_columns() + [
+        column("Наименование товара", 18, "[q.Name]"),
+        column("Описание", 16, "[q.Opis]"),
+        column("Артикул", 9, "[q.Art]"),
+        column("Ед. изм.", 6, "[q.EdIzm]", align="center"),
+        column("Кол-во", 7, "[q.Kol1]", COUNT, True, "Принято"),
+        column("Цена, руб.", 10, "[q.Cena1]", MONEY, group="Принято"),
+        column("Сумма, руб.", 11, "[q.Kol1Cena1]", group="Принято", **money),
+        column("Кол-во", 7, "[q.SumPKol]", COUNT, True, "Продано"),
+        column("Сумма, руб.", 11, "[q.SumPKolCena]", group="Продано", **money),
+        column("Кол-во", 7, "[q.SumVKol]", COUNT, True, "Возвращено комитенту"),
+        column("Сумма, руб.", 11, "[q.SumVKolCena]", group="Возвращено комитенту", **money),
+        column("Уценка, руб.", 10, "[q.SumUcenka]", **money),
+        column("Кол-во", 7, "[q.KolTek]", COUNT, True, "Остаток"),
+        column("Цена, руб.", 10, "[q.CenaTek]", MONEY, group="Остаток"),
+        column("Сумма, руб.", 11, "[q.SumTek]", group="Остаток", **money),
+        column("%", 5, "[q.Procent]", PERCENT, group="Комиссия"),
+        column("Сумма, руб.", 10, "[q.Komissiya]", group="Комиссия", **money),
+        column("К выплате комитенту, руб.", 11, "[q.KVyplate]", **money),
+    ])
+
+
+def receipt_report(path):
+    period_report(path, "ТОВАРНЫЙ ОТЧЕТ (ПРИХОД)", card_columns() + [
+        column("Наименование товара", 22, "[q.Name]"),
+        column("Описание", 20, "[q.Opis]"),
+        column("Артикул", 10, "[q.Art]"),
+        column("Изготовитель", 14, "[q.Proiz]"),
+        column("Ед. изм.", 6, "[q.EdIzm]", align="center"),
+        column("Кол-во", 7, "[q.Kol1]", COUNT, True),
+        column("Цена, руб.", 10, "[q.Cena1]", MONEY),
+        column("Сумма, руб.", 12, "[q.Kol1Cena1]", MONEY, True),
+        column("%", 5, "[q.Procent]", PERCENT, group="Комиссия при продаже"),
+        # Column L is the sum, M the percentage.
+        column("Сумма, руб.", 11, "=ROUND(L{r}*M{r}/100,2)", MONEY, True, "Комиссия при продаже"),
+    ])
+
+
+def totals_report(path):
+    money = {"fmt": MONEY, "total": True}
+    period_report(path, "ТОВАРНЫЙ ОТЧЕТ (ИТОГИ)", card_columns() + [
+        column("Позиций товара", 8, "[q.Articles]", COUNT, True),
+        column("Кол-во", 7, "[q.Kol1]", COUNT, True, "Принято"),
+        column("Сумма, руб.", 12, "[q.Kol1Cena1]", group="Принято", **money),
+        column("Кол-во", 7, "[q.SumPKol]", COUNT, True, "Продано"),
+        column("Сумма, руб.", 12, "[q.SumPKolCena]", group="Продано", **money),
+        column("Кол-во", 7, "[q.SumVKol]", COUNT, True, "Возвращено комитенту"),
+        column("Сумма, руб.", 12, "[q.SumVKolCena]", group="Возвращено комитенту", **money),
+        column("Уценка, руб.", 11, "[q.SumUcenka]", **money),
+        column("Кол-во", 7, "[q.KolTek]", COUNT, True, "Остаток"),
+        column("Сумма, руб.", 12, "[q.SumTek]", group="Остаток", **money),
+        column("Комиссия, руб.", 11, "[q.Komissiya]", **money),
+        column("К выплате комитенту, руб.", 12, "[q.KVyplate]", **money),
+    ])
+
 
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "dist", "xlReports")
     os.makedirs(folder, exist_ok=True)
     return_act(os.path.join(folder, "Акт о снятии товара с продажи (однострочный).xlsx"))
     markdown_act(os.path.join(folder, "Акт об уценке.xlsx"))
+    goods_report(os.path.join(folder, "Товарный отчет.xlsx"))
+    receipt_report(os.path.join(folder, "Товарный отчет (приход).xlsx"))
+    totals_report(os.path.join(folder, "Товарный отчет (итоги).xlsx"))

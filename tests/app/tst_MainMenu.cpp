@@ -41,9 +41,9 @@ private slots:
         QTest::addColumn<bool>("created");
         QTest::newRow("addresses") << "nAdress" << "fAdress" << true;
         QTest::newRow("markdown acts") << "nAktUcenkaList" << "fAktUcenkaList" << true;
-        QTest::newRow("goods report") << "nTOCard" << "rTOCard" << true;
+        QTest::newRow("goods report") << "N24" << "rTOCard" << true;
         QTest::newRow("persons, not created") << "nFizList" << "fFizList" << false;
-        QTest::newRow("totals report, not created") << "nTOSum" << "rTOSum" << false;
+        QTest::newRow("totals report, not created") << "N12" << "rTOSum" << false;
     }
 
     void itemShowsItsWindowModallyOrReportsItMissing()

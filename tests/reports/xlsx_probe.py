@@ -136,6 +136,9 @@ def dump(path):
             "breaks": [brk.id for brk in sheet.row_breaks.brk],
             "printArea": sheet.print_area,
             "maxRow": sheet.max_row,
+            "freeze": sheet.freeze_panes,
+            "printTitles": sheet.print_title_rows,
+            "paperSize": str(sheet.page_setup.paperSize),
         }
     with zipfile.ZipFile(path) as archive:
         drawings = [name for name in archive.namelist() if name.startswith("xl/drawings/drawing")]

@@ -170,8 +170,8 @@ private slots:
 
         QCOMPARE(db.rows("SELECT Card_Id, Tovar_Id, SumPKolCena, KolTek, Komissiya, KVyplate FROM rTO", period),
                  (QStringList{"1|1|200.0|0|40.0|160.0", "2|2|50.5|0|10.1|40.4"}));
-        QCOMPARE(db.rows("SELECT IsTotal, Card_Id, Kol1Cena1, SumPKolCena, Komissiya FROM rTOSum", period),
-                 (QStringList{"0|1|200.0|200.0|40.0", "0|2|50.5|50.5|10.1", "1|NULL|250.5|250.5|50.1"}));
+        QCOMPARE(db.rows("SELECT Card_Id, Articles, Kol1Cena1, SumPKolCena, Komissiya FROM rTOSum", period),
+                 (QStringList{"1|1|200.0|200.0|40.0", "2|1|50.5|50.5|10.1"}));
         QCOMPARE(db.rows("SELECT Card_Id FROM rTO", {{"pDate1", 45001.0}, {"pDate2", 45000.0}}).size(), 0);
     }
 
