@@ -261,9 +261,9 @@ def period_report(path, title, columns, orientation="landscape"):
     save(book, path)
 
 
-def card_columns():
+def card_columns(number="Card_Id"):
     return [column("№ п/п", 5, "=ROW()-6", COUNT),
-            column("№", 7, "[q.Card_Id]", COUNT, group="Учетная карточка"),
+            column("№", 7, f"[q.{number}]", COUNT, group="Учетная карточка"),
             column("Дата", 10, "[q.Card_DateZ]", DATE, group="Учетная карточка", align="center"),
             column("Комитент", 20, "[q.Card_Name]", group="Учетная карточка")]
 
@@ -293,7 +293,7 @@ def goods_report(path):
 
 
 def receipt_report(path):
-    period_report(path, "ТОВАРНЫЙ ОТЧЕТ (ПРИХОД)", card_columns() + [
+    period_report(path, "ТОВАРНЫЙ ОТЧЕТ (ПРИХОД)", card_columns("Id_Card") + [
         column("Наименование товара", 22, "[q.Name]"),
         column("Описание", 20, "[q.Opis]"),
         column("Артикул", 10, "[q.Art]"),

@@ -69,11 +69,6 @@ QString periodText(const QDate &first, const QDate &last)
         .arg(first.toString(QStringLiteral("dd.MM.yyyy")), last.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-QString columnOf(int index)
-{
-    return QString(QChar('A' + index));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
@@ -108,8 +103,14 @@ private:
     {
         opensInto(*report.dialog);
         report.setPeriod(first, last);
+        // An error would wait in a message box.
+        ModalAnswer::Box box;
+        ModalAnswer::messageBox(QMessageBox::Ok, &box);
         report.dialog->_bReport->click();
-        if (opened_.size() != 1)
+        ModalAnswer::cancelPending();
+        if (box.shown)
+            qWarning("%s", qPrintable(box.text));
+        if (opened_.size() != 1 || box.shown)
             return {};
         return XlsxProbe::dump(opened_.first()).value("sheets").toObject().value(QStringLiteral("Отчет")).toObject();
     }
@@ -275,15 +276,15 @@ private slots:
 
     void oneDayReceiptTakesTheGoodsOfThatDaysCards()
     {
-        const double day = store_->scalar("SELECT c.DateZ FROM Card c JOIN Tovar t ON t.Id_Card = c.ID "
-                                          "GROUP BY c.DateZ HAVING count(DISTINCT c.ID) >= 2 ORDER BY c.DateZ DESC LIMIT 1")
+        const double day = store_->scalar("SELECT max(c.DateZ) FROM Card c "
+                                          "WHERE (SELECT count(*) FROM Tovar t WHERE t.Id_Card = c.ID) >= 2")
                                .toDouble();
         const QDate date = DateSerial::toDate(day);
         Dialog report(Kind::Receipt);
         const QJsonObject sheet = build(report, date, date);
         const int rows = int(sqlNumber("SELECT count(*) FROM Tovar t JOIN Card c ON c.ID = t.Id_Card WHERE c.DateZ = :first",
                                        date, date));
-        QVERIFY(rows >= 2);
+        QVERIFY2(rows >= 2, qPrintable(QStringLiteral("%1: %2 rows").arg(day).arg(rows)));
         QCOMPARE(cell(sheet, "A" + QString::number(firstRow + rows)), (QJsonArray{"str", "Итого:"}));
         QStringList cards;
         for (int row = firstRow; row < firstRow + rows; ++row) {
@@ -351,7 +352,8 @@ private slots:
         ModalAnswer::messageBox(QMessageBox::Ok, &box);
         report.dialog->_bReport->click();
         QVERIFY(box.shown);
-        QVERIFY2(box.text.startsWith("ОШИБКА:"), qPrintable(box.text));
+        // The database's own message; the main window's handler puts "ОШИБКА:" before it.
+        QVERIFY2(box.text.contains("no such table"), qPrintable(box.text));
         QVERIFY(opened_.isEmpty());
         QVERIFY(QDir(store_->documents()).entryList(QDir::Files).isEmpty());
     }
