@@ -3,7 +3,7 @@
 #include "DateSerial.h"
 #include "DemoActsFixture.h"
 #include "Field.h"
-#include "ModalAnswer.h"
+#include "Modals.h"
 #include "ProgramClock.h"
 #include "ProgramValues.h"
 #include "TrTOCard.h"
@@ -103,14 +103,9 @@ private:
     {
         opensInto(*report.dialog);
         report.setPeriod(first, last);
-        // An error would wait in a message box.
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        // An error's message box nobody expects fails the test.
         report.dialog->_bReport->click();
-        ModalAnswer::cancelPending();
-        if (box.shown)
-            qWarning("%s", qPrintable(box.text));
-        if (opened_.size() != 1 || box.shown)
+        if (opened_.size() != 1)
             return {};
         return XlsxProbe::dump(opened_.first()).value("sheets").toObject().value(QStringLiteral("Отчет")).toObject();
     }
@@ -138,7 +133,6 @@ private slots:
 
     void cleanup()
     {
-        ModalAnswer::cancelPending();
         store_.reset();
         ProgramClock::reset();
     }
@@ -348,12 +342,11 @@ private slots:
         }
         Dialog report(kind);
         opensInto(*report.dialog);
-        ModalAnswer::Box box;
-        ModalAnswer::messageBox(QMessageBox::Ok, &box);
+        Modals::answerBox(QMessageBox::Ok);
         report.dialog->_bReport->click();
-        QVERIFY(box.shown);
+        QCOMPARE(Modals::texts().size(), 1);
         // The database's own message; the main window's handler puts "ОШИБКА:" before it.
-        QVERIFY2(box.text.contains("no such table"), qPrintable(box.text));
+        QVERIFY2(Modals::texts().first().contains("no such table"), qPrintable(Modals::texts().first()));
         QVERIFY(opened_.isEmpty());
         QVERIFY(QDir(store_->documents()).entryList(QDir::Files).isEmpty());
     }
