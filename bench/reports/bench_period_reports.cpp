@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -80,7 +81,11 @@ void measure(Connection &connection, Dataset &constants, const Report &report, c
     filler.setParameter(QStringLiteral("pDate1"), DateSerial::toDate(first));
     filler.setParameter(QStringLiteral("pDate2"), DateSerial::toDate(last));
     const QString templatePath = QStringLiteral(VELMAR_DIST_DIR "/xlReports/") + QString::fromUtf8(report.workbook);
-    const double fill = medianMs([&] { filler.fill(templatePath, output); });
+    // The filler never replaces a file.
+    const double fill = medianMs([&] {
+        QFile::remove(output);
+        filler.fill(templatePath, output);
+    });
     std::printf("%-28s %-6s %7d rows  query %8.1f ms  join %8.1f ms  ratio %5.2f  workbook %8.1f ms  "
                 "together %8.1f ms\n",
                 report.title, period, query.recordCount(), open, base, open / base, fill, open + fill);
