@@ -44,6 +44,7 @@ constexpr int designHeight = 553;
 constexpr int designCardPaneHeight = 297;
 constexpr int designMovementPaneWidth = 339;
 constexpr int splitterWidth = 5;
+const QColor splitterColor(0xa0, 0xa0, 0xa0);
 // The cards take this share of the height until the user moves a splitter.
 constexpr double cardPaneShare = 0.45;
 // Five commands and the four moves in the first row, the rest in the second.
@@ -63,6 +64,19 @@ void setPanel(StatusPanelBar *status, int index, const QString &text, int design
     status->setText(index, text);
     const int textWidth = status->panel(index)->fontMetrics().horizontalAdvance(text) + 16;
     status->setPanelWidth(index, qMax(designWidth, textWidth));
+}
+
+// Grey handles by their own palette: a style sheet on a splitter would reach every grid
+// below it and override the colours the lists paint themselves in.
+void shadeHandles(QSplitter *splitter)
+{
+    for (int i = 1; i < splitter->count(); ++i) {
+        QSplitterHandle *handle = splitter->handle(i);
+        QPalette colours = handle->palette();
+        colours.setColor(QPalette::Window, splitterColor);
+        handle->setPalette(colours);
+        handle->setAutoFillBackground(true);
+    }
 }
 
 } // namespace
@@ -122,7 +136,7 @@ void TForm1::createPanes()
     for (QSplitter *splitter : {Splitter1, Splitter2}) {
         splitter->setHandleWidth(splitterWidth);
         splitter->setChildrenCollapsible(false);
-        splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #a0a0a0; }"));
+        shadeHandles(splitter);
         connect(splitter, &QSplitter::splitterMoved, this, [this] { userPlacedPanes_ = true; });
     }
     Splitter1->setStretchFactor(1, 1);

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 
@@ -212,6 +213,67 @@ private slots:
 
         QCOMPARE(moneyTexts.value(0), QStringLiteral("250,50"));
         QVERIFY(f_->goods()->fieldByName(QStringLiteral("Cena1"))->displayText().contains(QStringLiteral("₽")));
+    }
+
+    // What the user sees of a list's state: the painted background of a row that is not
+    // current and of the empty area below the rows, in every pane of the window.
+    void paneColours_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("state");
+        for (const char *pane : {"FrameM1", "FrameM3", "FrameM4", "FrameM5", "FrameM6"}) {
+            for (const char *state : {"focused", "transfer", "locked"}) {
+                const bool lockable = QByteArray(pane) == "FrameM1" || QByteArray(pane) == "FrameM3";
+                if (QByteArray(state) != "locked" || lockable)
+                    QTest::addRow("%s %s", pane, state) << QString::fromLatin1(pane) << QString::fromLatin1(state);
+            }
+        }
+    }
+
+    void paneColours()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QString, state);
+        f_->moveTo(1, 1);
+        auto *frame = form1_->findChild<TFrameM *>(pane);
+        QVERIFY(frame);
+        if (auto *tab = qobject_cast<QWidget *>(frame->parent()); tab && form1_->pcDvizhenie->indexOf(tab) >= 0)
+            form1_->pcDvizhenie->setCurrentWidget(tab);
+        DataGrid *grid = frame->_g;
+        grid->setFocus(Qt::OtherFocusReason);
+        QColor expected = QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase);
+        if (state == QLatin1String("transfer")) {
+            frame->StartTransfer(QStringLiteral("1"), QString());
+            expected = QColor(255, 0, 0);
+        } else if (state == QLatin1String("locked")) {
+            frame->_nbLockClick();
+            QVERIFY(!grid->isEnabled());
+            expected = QApplication::palette().color(QPalette::Active, QPalette::Button);
+        }
+
+        const QImage image = grid->viewport()->grab().toImage();
+        const int rows = grid->gridModel()->rowCount();
+        const int below = grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) + 4;
+        QVERIFY(below < image.height());
+        QCOMPARE(image.pixelColor(image.width() / 2, below), expected);
+        const int current = grid->dataSet()->currentRow();
+        if (rows > 1) {
+            const QRect other = grid->visualRect(grid->gridModel()->index(current == 0 ? 1 : 0, 1));
+            QCOMPARE(image.pixelColor(other.left() + 1, other.top() + 1), expected);
+        }
+        frame->CancelTransfer();
+        if (!grid->isEnabled())
+            frame->_nbLockClick();
+    }
+
+    // The splitters are grey bars between the panes.
+    void splitterHandlesAreGrey()
+    {
+        for (QSplitter *splitter : {form1_->Splitter1, form1_->Splitter2}) {
+            QSplitterHandle *handle = splitter->handle(1);
+            const QImage image = handle->grab().toImage();
+            QCOMPARE(image.pixelColor(image.width() / 2, 1), QColor(0xa0, 0xa0, 0xa0));
+        }
     }
 
     void greyRowIsWrittenInGrey()
