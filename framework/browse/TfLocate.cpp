@@ -65,6 +65,7 @@ void TfLocate::previewKeysOf(QWidget *control)
 
 void TfLocate::ShowLocate(const QString &title, DataGrid *grid, const QString &fieldName)
 {
+    stayWith(grid->window());
     setWindowTitle(QStringLiteral("Поиск: ") + title);
     _DataSource = grid->dataSource();
     eValue->clear();
@@ -96,6 +97,20 @@ void TfLocate::fillFields(DataGrid *grid, const QString &fieldName)
         cbField->addItem(field->displayLabel(), field->fieldName());
         if (!fieldName.isEmpty() && field->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
             cbField->setCurrentIndex(cbField->count() - 1);
+    }
+}
+
+// The dialog belongs to the window of the list it searches: it stays above that window,
+// takes the keys while that window is a modal dialog, and goes when that window goes.
+void TfLocate::stayWith(QWidget *window)
+{
+    if (parentWidget() != window) {
+        if (host_)
+            host_->removeEventFilter(this);
+        setParent(window, windowFlags());
+        host_ = window;
+        if (host_)
+            host_->installEventFilter(this);
     }
 }
 
@@ -163,6 +178,11 @@ void TfLocate::showMessage(const QString &text)
 
 bool TfLocate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == host_) {
+        if (event->type() == QEvent::Hide && isVisible())
+            hide();
+        return QDialog::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         if (previewKey(watched, static_cast<QKeyEvent *>(event)))

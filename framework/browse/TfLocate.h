@@ -18,7 +18,8 @@ class QLineEdit;
 // whatever the letter case, and the text box turns lime (found) or aqua (not found).
 // Enter in the text box, Shift+Esc or a click outside the dialog closes it, leaving the
 // list where the search put it. The dialog does not block the list; closing only hides
-// it, and every opening builds it anew.
+// it, and every opening builds it anew. It belongs to the window of the list it searches
+// (a modal list included), above it, and hides with it.
 class TfLocate : public QDialog
 {
     Q_OBJECT
@@ -69,8 +70,10 @@ private:
     bool previewKey(QObject *watched, QKeyEvent *event);
     void fillFields(DataGrid *grid, const QString &fieldName);
     void paintText(const QColor &color);
+    void stayWith(QWidget *window);
 
     bool filling_ = false;
     bool entered_ = false;
     bool showingMessage_ = false;
+    QPointer<QWidget> host_;
 };

@@ -33,6 +33,7 @@ private slots:
     void keysThatClose_data();
     void keysThatClose();
     void closesWhenAnotherWindowIsActivated();
+    void searchesOverModalList();
 
 private:
     static QStringList entries(const TfLocate *search);
@@ -324,6 +325,52 @@ void TestTfLocate::closesWhenAnotherWindowIsActivated()
 
     QTRY_VERIFY(!search->isVisible());
     QCOMPARE(currentName(fx.dm()->qFiz), QStringLiteral("ПЕТРОВ ПЁТР"));
+}
+
+// The reference-book lists are modal windows: the search opened from one comes up above
+// it, takes the keys the user types there, and Enter closes it without the list taking
+// that Enter as its edit command. Closing the list takes the search with it for good.
+void TestTfLocate::searchesOverModalList()
+{
+    BrowseFixture fx;
+    addPersons(fx);
+    TfLocate *search = makeSearch("fLocate");
+    Dataset *persons = fx.dm()->qFiz;
+    TFrameM *frame = fx.hostFrame(persons, QStringLiteral("fFizList"));
+    QWidget *list = fx.host();
+    list->setWindowFlags(Qt::Dialog);
+    list->setWindowModality(Qt::ApplicationModal);
+    persons->open();
+    int edits = 0;
+    frame->_Navigator->setOnClick(frame->_U, [&edits](QObject *) { ++edits; });
+    list->show();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    frame->_g->setFocus();
+
+    QTest::keyClick(list->windowHandle(), Qt::Key_F7);
+    QVERIFY(search->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), search);
+    for (const QChar letter : QStringLiteral("ива")) {
+        QTest::sendKeyEvent(QTest::Press, QGuiApplication::focusWindow(), Qt::Key_unknown, QString(letter), {});
+        QTest::sendKeyEvent(QTest::Release, QGuiApplication::focusWindow(), Qt::Key_unknown, QString(letter), {});
+    }
+    QCOMPARE(search->eValue->text(), QStringLiteral("ИВА"));
+    QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    QVERIFY(!search->isVisible());
+    QCOMPARE(edits, 0);
+    QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
+
+    list->activateWindow(); // as a window manager does when the window above it goes
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    QTest::keyClick(list->windowHandle(), Qt::Key_F7);
+    QTRY_COMPARE(QApplication::activeWindow(), search);
+    list->hide();
+    QVERIFY(!search->isVisible());
+    list->show();
+    QCoreApplication::processEvents();
+    QVERIFY(!search->isVisible());
+    list->hide();
 }
 
 VELMAR_TEST_MAIN(TestTfLocate)
