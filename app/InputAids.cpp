@@ -63,11 +63,13 @@ bool holdsFocus(const QWidget *widget)
 }
 
 // The three kinds of the focus colouring: inputs, lists, and buttons with pictures
-// and check boxes.
+// and check boxes. A multi-line text is an input (a rich edit) only while it takes
+// typing: a read-only notice is no input and keeps its colour.
 bool isInput(const QWidget *widget)
 {
-    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
-        || qobject_cast<const QTextEdit *>(widget);
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
 bool isList(const QWidget *widget)

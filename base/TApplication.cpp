@@ -1,7 +1,10 @@
 #include "TApplication.h"
 
+#include "CaptionWidth.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -48,9 +51,12 @@ QString TApplication::title()
     return titleText();
 }
 
+// The title is the program's display name too: boxes made without a caption of their
+// own show it, never the executable's name.
 void TApplication::setTitle(const QString &title)
 {
     titleText() = title;
+    QGuiApplication::setApplicationDisplayName(title);
 }
 
 int TApplication::hintHidePause()
@@ -107,6 +113,18 @@ QString TApplication::displayText(const QString &text)
     return shown;
 }
 
+// A message box sizes itself to its text; a strut across its grid keeps it at least as
+// wide as its caption, which the desktop would cut otherwise.
+void TApplication::keepCaptionWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = CaptionWidth::of(box.windowTitle(), &box) - 2 * grid->contentsMargins().left();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox::StandardButton TApplication::messageBox(const QString &text, const QString &caption,
                                                      QMessageBox::Icon icon,
                                                      QMessageBox::StandardButtons buttons)
@@ -115,6 +133,7 @@ QMessageBox::StandardButton TApplication::messageBox(const QString &text, const 
     if (!owner)
         owner = QApplication::activeWindow();
     QMessageBox box(icon, caption.isEmpty() ? title() : caption, displayText(text), buttons, owner);
+    keepCaptionWhole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

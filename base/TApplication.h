@@ -56,4 +56,5 @@ public:
 
 private:
     static void applyHintHidePause(QObject *receiver);
+    static void keepCaptionWhole(QMessageBox &box);
 };

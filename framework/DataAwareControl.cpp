@@ -3,7 +3,9 @@
 #include "FieldDataLink.h"
 #include "TApplication.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QVariant>
 #include <QWidget>
 
 DataAwareControl::~DataAwareControl() = default;
@@ -50,12 +52,44 @@ bool DataAwareControl::leavesControl(const QFocusEvent *event)
     }
 }
 
-void DataAwareControl::commitOnLeave(QWidget *control)
+namespace {
+
+const char *settlesProperty = "velmarSettlesRecord";
+
+} // namespace
+
+void DataAwareControl::markSaveButton(QWidget *button)
 {
+    button->setProperty(settlesProperty, int(Leaving::ToSave));
+}
+
+void DataAwareControl::markCancelButton(QWidget *button)
+{
+    button->setProperty(settlesProperty, int(Leaving::ToCancel));
+}
+
+// While a control hears of losing the focus, the application already names the widget
+// that takes it.
+DataAwareControl::Leaving DataAwareControl::leavingFor()
+{
+    const QWidget *next = QApplication::focusWidget();
+    const QVariant mark = next ? next->property(settlesProperty) : QVariant();
+    return mark.isValid() ? Leaving(mark.toInt()) : Leaving::Elsewhere;
+}
+
+bool DataAwareControl::commitOnLeave(QWidget *control, const std::function<void()> &commit)
+{
+    const Leaving leaving = leavingFor();
+    if (leaving == Leaving::ToCancel)
+        return false;
     try {
-        updateRecord();
+        commit ? commit() : updateRecord();
+        return true;
     } catch (...) {
+        if (leaving == Leaving::ToSave)
+            return false;
         control->setFocus();
         TApplication::handleException(std::current_exception());
+        return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "TFormM.h"
 
 #include "ApplicationComponents.h"
+#include "CaptionWidth.h"
 #include "ComponentOwnership.h"
 #include "DataAwareControl.h"
 #include "DataSource.h"
@@ -128,7 +129,9 @@ void TFormM::createPanels()
     buttons->addWidget(_bOK);
     buttons->addWidget(_bCancel);
 
-    connect(_bOK, &QPushButton::clicked, this, [this] { _bOKClick(); });
+    DataAwareControl::markSaveButton(_bOK);
+    DataAwareControl::markCancelButton(_bCancel);
+    connect(_bOK, &QPushButton::clicked, this, [this] { saveClicked(); });
     connect(_bCancel, &QPushButton::clicked, this, [this] { _bCancelClick(); });
 }
 
@@ -211,6 +214,7 @@ void TFormM::FormShow()
         if (CanEdit)
             edited->edit();
     }
+    fitCaption();
     focusFirstField();
 }
 
@@ -231,6 +235,12 @@ void TFormM::ApplyDefaults()
         if (!value.isNull())
             field->setValue(value);
     }
+}
+
+// The dialog is at least as wide as its caption with the mode: the desktop would cut it.
+void TFormM::fitCaption()
+{
+    _p2->setMinimumWidth(CaptionWidth::of(windowTitle(), this));
 }
 
 // Only an id still empty after the preset and the defaults gets a new key.
@@ -269,6 +279,49 @@ bool TFormM::takesTabFocus(const QWidget *widget) const
 {
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this)
         && widget->window() == this;
+}
+
+void TFormM::saveClicked()
+{
+    if (controlsWrittenBack())
+        _bOKClick();
+}
+
+// What the user typed goes to the record before the save looks at it. A value that does
+// not fit its field is the one message of this save, and it names the field.
+bool TFormM::controlsWrittenBack()
+{
+    for (QWidget *widget : ComponentOwnership::ownedBy(this)) {
+        DataAwareControl *control = DataAwareControl::of(widget);
+        if (!control)
+            continue;
+        try {
+            control->updateRecord();
+        } catch (...) {
+            TApplication::messageBox(saveErrorText + fieldCaption(widget) + QStringLiteral(": ")
+                                     + TApplication::exceptionMessage(std::current_exception()));
+            takeBackActivation(this);
+            widget->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The caption of the control's label on one line without the required mark; the
+// field's own label when the control has none.
+QString TFormM::fieldCaption(QWidget *control)
+{
+    for (QLabel *label : ComponentOwnership::ownedBy<QLabel>(this)) {
+        if (label->buddy() != control)
+            continue;
+        QString caption = label->text().simplified();
+        if (caption.endsWith(QLatin1Char('*')))
+            caption.chop(1);
+        return caption.trimmed();
+    }
+    const Field *field = DataAwareControl::of(control)->field();
+    return field ? field->displayLabel() : control->objectName();
 }
 
 void TFormM::_bOKClick()
@@ -472,7 +525,7 @@ bool TFormM::FormKeyDown(QKeyEvent *event)
         if (cancel)
             _bCancelClick();
         else
-            _bOKClick();
+            saveClicked();
     }
     return true;
 }

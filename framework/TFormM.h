@@ -100,8 +100,13 @@ protected:
 
 private:
     void createPanels();
+    // The save button's and Shift+Enter's entry: the typed values first, then _bOKClick.
+    void saveClicked();
+    bool controlsWrittenBack();
+    QString fieldCaption(QWidget *control);
     void createTemplates();
     void assignNewId();
+    void fitCaption();
     void focusFirstField();
     bool takesTabFocus(const QWidget *widget) const;
     bool requiredFieldsFilled();

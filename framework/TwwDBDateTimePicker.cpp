@@ -5,7 +5,6 @@
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "SqlError.h"
-#include "TApplication.h"
 
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>
@@ -70,13 +69,8 @@ void TwwDBDateTimePicker::focusOutEvent(QFocusEvent *event)
     DropDownLineEdit::focusOutEvent(event);
     if (!leavesControl(event))
         return;
-    try {
-        commitText();
-    } catch (...) {
-        setFocus();
+    if (!commitOnLeave(this, [this] { commitText(); }) && hasFocus())
         selectAll();
-        TApplication::handleException(std::current_exception());
-    }
 }
 
 // Leaving shows a typed date in the display format and hands it to the field.

@@ -1,7 +1,9 @@
 #include "TwwDBEdit.h"
 
+#include "DecimalText.h"
 #include "Field.h"
 #include "FieldDataLink.h"
+#include "FieldType.h"
 #include "TextPictureValidator.h"
 
 #include <QFocusEvent>
@@ -19,7 +21,15 @@ TwwDBEdit::TwwDBEdit(QWidget *parent)
 void TwwDBEdit::updateRecord()
 {
     if (link_->isModified())
-        link_->write(text());
+        link_->write(textForField());
+}
+
+QString TwwDBEdit::textForField() const
+{
+    const Field *target = link_->field();
+    if (target && target->dataType() == FieldType::Currency)
+        return DecimalText::rounded(text(), 2);
+    return text();
 }
 
 bool TwwDBEdit::upperCase() const

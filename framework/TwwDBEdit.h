@@ -8,7 +8,9 @@ class TextPictureValidator;
 
 // The data-aware text edit. Unfocused it shows the field's display text (money with
 // the rouble sign); focused, the text to edit. Options: upper case, and a picture
-// that fixes what each place may hold ("######": six digits).
+// that fixes what each place may hold ("######": six digits). Money typed with more
+// than two decimals goes to the field rounded to whole kopecks on its typed digits, so
+// the edit shows afterwards exactly what the record holds.
 class TwwDBEdit : public QLineEdit, public DataAwareControl
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ protected:
 
 private:
     void showField();
+    QString textForField() const;
 
     FieldDataLink *link_;
     TextPictureValidator *validator_;

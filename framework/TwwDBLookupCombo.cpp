@@ -4,7 +4,6 @@
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "LookupDropDown.h"
-#include "TApplication.h"
 #include "TextPictureValidator.h"
 
 #include <QFocusEvent>
@@ -153,12 +152,7 @@ void TwwDBLookupCombo::focusOutEvent(QFocusEvent *event)
     if (!leavesControl(event))
         return;
     closeUp();
-    try {
-        commitText();
-    } catch (...) {
-        setFocus();
-        TApplication::handleException(std::current_exception());
-    }
+    commitOnLeave(this, [this] { commitText(); });
 }
 
 void TwwDBLookupCombo::keyPressEvent(QKeyEvent *event)

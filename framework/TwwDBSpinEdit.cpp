@@ -1,5 +1,6 @@
 #include "TwwDBSpinEdit.h"
 
+#include "DecimalText.h"
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "FieldType.h"
@@ -21,8 +22,22 @@ TwwDBSpinEdit::TwwDBSpinEdit(QWidget *parent) : QAbstractSpinBox(parent), link_(
 
 void TwwDBSpinEdit::updateRecord()
 {
-    if (link_->isModified())
-        link_->write(value());
+    if (!link_->isModified())
+        return;
+    roundTypedDecimals();
+    link_->write(value());
+}
+
+// Rounded once, on the typed digits: the edit then shows what the record gets.
+void TwwDBSpinEdit::roundTypedDecimals()
+{
+    const QString typed = lineEdit()->text();
+    if (!DecimalText::isNumber(typed))
+        return;
+    const QVariant number = parse(DecimalText::rounded(typed, decimals_));
+    const QString shown = number.isNull() ? QString() : textOf(number.toDouble());
+    if (shown != typed)
+        lineEdit()->setText(shown);
 }
 
 QVariant TwwDBSpinEdit::value() const
@@ -59,12 +74,12 @@ void TwwDBSpinEdit::stepBy(int steps)
     lineEdit()->selectAll();
 }
 
-// A sign, digits and one decimal separator (comma or dot, shown as the locale's).
+// A sign, digits and one decimal separator (comma or dot, shown as the locale's); more
+// decimals than the edit keeps are rounded when the user leaves it.
 QValidator::State TwwDBSpinEdit::validate(QString &input, int &) const
 {
     const QChar separator = QLocale().decimalPoint().at(0);
     int separators = 0;
-    int decimalsTyped = 0;
     for (int i = 0; i < input.size(); ++i) {
         const QChar c = input.at(i);
         if (c == QLatin1Char('-') && i == 0 && (!isBounded() || min_ < 0))
@@ -76,8 +91,6 @@ QValidator::State TwwDBSpinEdit::validate(QString &input, int &) const
             continue;
         }
         if (!c.isDigit())
-            return QValidator::Invalid;
-        if (separators > 0 && ++decimalsTyped > decimals_)
             return QValidator::Invalid;
     }
     if (input == QLatin1String("-"))
@@ -108,7 +121,10 @@ void TwwDBSpinEdit::focusOutEvent(QFocusEvent *event)
     QAbstractSpinBox::focusOutEvent(event);
     if (!leavesControl(event))
         return;
-    clampToBounds();
+    if (leavingFor() != Leaving::ToCancel) {
+        roundTypedDecimals();
+        clampToBounds();
+    }
     commitOnLeave(this);
 }
 

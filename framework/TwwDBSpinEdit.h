@@ -7,7 +7,8 @@
 
 // The data-aware spin edit: a whole or a decimal number that may also be empty. The
 // arrows step by the increment and stop at the bounds; a number typed beyond a bound
-// becomes that bound when the user leaves the control. Bounds equal to each other
+// becomes that bound when the user leaves the control, and one typed with more decimals
+// than it keeps is rounded then, half away from zero on its typed digits. Bounds equal to each other
 // (both 0 at first) mean no bounds. Decimals 0 is a whole number; with a field bound
 // and no decimals set, a non-integer field gets two.
 class TwwDBSpinEdit : public QAbstractSpinBox, public DataAwareControl
@@ -48,6 +49,7 @@ protected:
 private:
     void showField();
     void clampToBounds();
+    void roundTypedDecimals();
     QString textOf(double number) const;
     static QVariant parse(const QString &text);
 

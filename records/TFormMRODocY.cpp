@@ -125,7 +125,8 @@ void TFormMRODocY::DateZExit()
     Field *number = editedDataSet()->fieldByName(QStringLiteral("Nom"));
     if (number->asInteger() == NextDocNumber())
         return;
-    if (TApplication::messageBox(QStringLiteral("Изменить № документа?"), QString(), QMessageBox::Question,
+    if (TApplication::messageBox(QStringLiteral("Изменить № документа?"),
+                                 QStringLiteral("Подтверждение изменения номера документа"), QMessageBox::Question,
                                  QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
         number->setAsInteger(NextDocNumber());

@@ -206,11 +206,22 @@ void DataGrid::restoreColumnOrder()
         titles_->moveSection(titles_->visualIndex(logical), logical);
 }
 
+// A column is as wide as its characters, and never narrower than the longest line of
+// its title.
 void DataGrid::applyColumnWidths()
 {
     const QList<GridColumn> &designed = model_->columns();
     for (int column = 0; column < designed.size(); ++column)
-        titles_->resizeSection(column, pixelsForChars(designed[column].width));
+        titles_->resizeSection(column, qMax(pixelsForChars(designed[column].width), titleWidth(column)));
+}
+
+int DataGrid::titleWidth(int column) const
+{
+    const QStringList lines = model_->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, titles_->fontMetrics().horizontalAdvance(line));
+    return widest + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles_) + 2;
 }
 
 QColor DataGrid::color() const

@@ -105,6 +105,7 @@ private:
     void setUpHeaders();
     void restoreColumnOrder();
     void applyColumnWidths();
+    int titleWidth(int column) const;
     void followDataSet(int row);
     void showCurrentRow(int row);
     void followView(const QModelIndex &current);

@@ -15,9 +15,10 @@ StatusPanelBar::StatusPanelBar(const QList<int> &widths, QWidget *parent) : QWid
         panel->setContentsMargins(2, 0, 2, 0);
         panel->setTextFormat(Qt::PlainText);
         panels_ << panel;
+        widths_ << widths[i];
         const bool last = i == widths.size() - 1;
         layout->addWidget(panel, last ? 1 : 0);
-        setPanelWidth(i, widths[i]);
+        fit(i);
     }
 }
 
@@ -29,17 +30,26 @@ QString StatusPanelBar::text(int index) const
 void StatusPanelBar::setText(int index, const QString &text)
 {
     panels_[index]->setText(text);
+    fit(index);
 }
 
 int StatusPanelBar::panelWidth(int index) const
 {
-    return panels_[index]->minimumWidth();
+    return widths_[index];
 }
 
-// The last panel takes the rest of the bar, at least its own width.
 void StatusPanelBar::setPanelWidth(int index, int width)
 {
+    widths_[index] = width;
+    fit(index);
+}
+
+// A panel has its set width, or more while its text needs more; the last one takes the
+// rest of the bar besides.
+void StatusPanelBar::fit(int index)
+{
     QLabel *panel = panels_[index];
+    const int width = qMax(widths_[index], panel->sizeHint().width());
     if (index == panels_.size() - 1) {
         panel->setMinimumWidth(width);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -501,6 +501,7 @@ QString TFrameM::RecordText() const
         QString title = columns[i].title;
         if (title.isEmpty() && field)
             title = field->displayLabel();
+        title.replace(QLatin1Char('~'), QLatin1Char(' ')); // a title's line break reads as a space here
         text += title + QStringLiteral(": ") + (field ? field->asString() : QString()) + QLatin1Char('\r');
     }
     return text + QStringLiteral("***\r");

@@ -86,7 +86,8 @@ public:
     void _dsDataChange(Field *field);
 
     // The current record in short, for confirmations: "\r***\r", then "title: value\r"
-    // for each of the first five displayed columns, then "***\r".
+    // for each of the first five displayed columns, then "***\r". A "~" that breaks a
+    // title in the grid is a space in this one-line text.
     QString RecordText() const;
     void CancelTransfer();
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using Qt::StringLiterals::operator""_s;
@@ -52,6 +53,9 @@ private slots:
     void footerUpdateOnlyWhenDataChanged();
     void titlesRunToSeveralLines();
     void widthsInCharactersSurviveTheRoundTrip();
+    void columnOfNCharactersHoldsNCharactersOfMoney_data();
+    void columnOfNCharactersHoldsNCharactersOfMoney();
+    void columnIsAsWideAsItsTitleLines();
     void keysReachTheHostFirst_data();
     void keysReachTheHostFirst();
     void paintHooksDecideTheCells();
@@ -342,6 +346,49 @@ void TestDataGrid::widthsInCharactersSurviveTheRoundTrip()
     for (int chars = 1; chars <= 80; ++chars)
         QCOMPARE(on.grid->charsForPixels(on.grid->pixelsForChars(chars)), chars);
     QVERIFY(on.grid->pixelsForChars(10) > on.grid->pixelsForChars(5));
+}
+
+void TestDataGrid::columnOfNCharactersHoldsNCharactersOfMoney_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::newRow("3 500,50 ₽") << 3500.5;
+    QTest::newRow("-3 500,50 ₽") << -3500.5;
+    QTest::newRow("0,05 ₽") << 0.05;
+    QTest::newRow("1 234 567,89 ₽") << 1234567.89;
+}
+
+// Money as the grid shows it, with its spaces, comma, sign and rouble sign: a column as
+// many characters wide as the text has fits it whole, nothing cut.
+void TestDataGrid::columnOfNCharactersHoldsNCharactersOfMoney()
+{
+    QFETCH(double, amount);
+    BrowseFixture fx;
+    Dataset ds(fx.dm()->ADOConnection1);
+    ds.setSql({u"Select %1 As Cena"_s.arg(amount, 0, 'f', 2)});
+    ds.addField("Cena", FieldType::Currency);
+    GridOnWindow on(&ds);
+    ds.open();
+    const QString shown = ds.fieldByName("Cena")->displayText();
+    on.grid->setColumns({{"Cena", int(shown.size()), "Ц", false}});
+    on.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&on.window));
+
+    const QRect cell = on.grid->visualRect(on.grid->model()->index(0, 0));
+    const int margin = on.grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, on.grid) + 1;
+    QVERIFY2(on.grid->fontMetrics().horizontalAdvance(shown) <= cell.width() - 2 * margin - 1,
+             qPrintable(shown + u" in %1 px"_s.arg(cell.width())));
+}
+
+// A title line longer than the column's characters widens the column: nothing cut.
+void TestDataGrid::columnIsAsWideAsItsTitleLines()
+{
+    BrowseFixture fx;
+    GridOnWindow on(cities(fx));
+    on.grid->setColumns({{"Name", 5, "Учетная~карточка:~ФИО комитента", false}, {"id", 10, "№", false}});
+    QHeaderView *titles = on.grid->horizontalHeader();
+    const int margin = on.grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles);
+    QVERIFY(on.grid->columnWidth(0) - 2 * margin >= titles->fontMetrics().horizontalAdvance(u"ФИО комитента"_s));
+    QCOMPARE(on.grid->columnWidth(1), on.grid->pixelsForChars(10));
 }
 
 void TestDataGrid::keysReachTheHostFirst_data()

@@ -473,9 +473,10 @@ void TestTFrameM::recordTextShowsFirstFiveColumns()
     fx.dm()->qFiz->open();
     QVERIFY(fx.dm()->qFiz->locate("id", 5));
 
+    // A title's "~" breaks it in the grid and reads as a space in the message.
     QCOMPARE(frame->RecordText(), QStringLiteral("\r***\rФамилия Имя Отчество: СИДОРОВ ПЁТР\r"
-                                                 "Дата~рождения: 17.05.1980\rПаспорт:~серия: 4501\r"
-                                                 "Паспорт:~номер: 123456\rГород: ТВЕРЬ\r***\r"));
+                                                 "Дата рождения: 17.05.1980\rПаспорт: серия: 4501\r"
+                                                 "Паспорт: номер: 123456\rГород: ТВЕРЬ\r***\r"));
 }
 
 void TestTFrameM::leavingTransferMode_data()

@@ -54,6 +54,9 @@ private slots:
     void spinEditArrowsStopAtBounds();
     void decimalSpinEditTakesCommaOrDot_data();
     void decimalSpinEditTakesCommaOrDot();
+    void decimalSpinEditShowsFieldWithComma();
+    void typedMoneyIsSavedAsShown_data();
+    void typedMoneyIsSavedAsShown();
     void typedDatesAreRead_data();
     void typedDatesAreRead();
     void datePickerWritesDateAndShowsItInItsFormat_data();
@@ -78,6 +81,9 @@ private:
     template<class T>
     static T *focusOn(T *control);
     Field *fiz(const char *name) const { return fixture_->qFiz->fieldByName(QLatin1String(name)); }
+
+    // A one-row table of a price, its field of the given type, the controls' data.
+    std::unique_ptr<Dataset> openPrices(FieldType type);
 
     std::unique_ptr<RecordFixture> fixture_;
     std::unique_ptr<QWidget> host_;
@@ -111,6 +117,20 @@ T *TestDataAwareControls::add(T *control, const QString &field)
         control->setDataField(field);
     }
     return control;
+}
+
+std::unique_ptr<Dataset> TestDataAwareControls::openPrices(FieldType type)
+{
+    fixture_->qFiz->cancel();
+    fixture_->db.exec(QStringLiteral("CREATE TABLE Prices (id INTEGER PRIMARY KEY, Cena REAL)"));
+    fixture_->db.exec(QStringLiteral("INSERT INTO Prices VALUES (1, 3500.5)"));
+    auto prices = std::make_unique<Dataset>(&fixture_->db.connection());
+    prices->setSql({QStringLiteral("Select *"), QStringLiteral("from Prices")});
+    prices->addField(QStringLiteral("id"), FieldType::Integer);
+    prices->addField(QStringLiteral("Cena"), type);
+    prices->open();
+    source_->setDataSet(prices.get());
+    return prices;
 }
 
 void TestDataAwareControls::showHost()
@@ -225,16 +245,19 @@ void TestDataAwareControls::decimalSpinEditTakesCommaOrDot_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("dot") << "12.5" << 12.5;
-    QTest::newRow("comma") << "12,5" << 12.5;
-    QTest::newRow("one separator only") << "1.2.3" << 1.23;
-    QTest::newRow("two places only") << "0.125" << 0.12;
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("dot") << "3500.5" << 3500.5 << "3500,5";
+    QTest::newRow("comma") << "3500,50" << 3500.5 << "3500,50";
+    QTest::newRow("one separator only") << "1.2.3" << 1.23 << "1,23";
 }
 
+// The Russian decimal comma whichever of the two the user types.
 void TestDataAwareControls::decimalSpinEditTakesCommaOrDot()
 {
     QFETCH(QString, typed);
     QFETCH(double, value);
+    QFETCH(QString, shown);
     auto *price = add(new TwwDBSpinEdit, QString());
     price->setDecimals(2);
     showHost();
@@ -243,6 +266,65 @@ void TestDataAwareControls::decimalSpinEditTakesCommaOrDot()
     Keyboard::type(typed);
 
     QCOMPARE(price->value().toDouble(), value);
+    QCOMPARE(price->text(), shown);
+}
+
+void TestDataAwareControls::decimalSpinEditShowsFieldWithComma()
+{
+    const std::unique_ptr<Dataset> prices = openPrices(FieldType::Float);
+    auto *price = add(new TwwDBSpinEdit, "Cena");
+    showHost();
+
+    QCOMPARE(price->text(), QStringLiteral("3500,50"));
+    focusOn(price)->selectAll();
+    Keyboard::type(QStringLiteral("12.75"));
+    Keyboard::press(Qt::Key_Tab);
+    QCOMPARE(price->text(), QStringLiteral("12,75"));
+    QCOMPARE(prices->fieldByName(QStringLiteral("Cena"))->asFloat(), 12.75);
+    source_->setDataSet(nullptr);
+}
+
+void TestDataAwareControls::typedMoneyIsSavedAsShown_data()
+{
+    QTest::addColumn<bool>("spinEdit"); // else a text edit on money
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // a money edit shows the rouble sign too
+    QTest::addColumn<double>("saved");
+
+    const QList<std::tuple<const char *, const char *, double>> kopecks = {
+        {"90,005", "90,01", 90.01}, {"2,675", "2,68", 2.68},   {"1,005", "1,01", 1.01},
+        {"0,125", "0,13", 0.13},    {"3,4449", "3,44", 3.44}, {"99,995", "100,00", 100.0},
+        {"-2,675", "-2,68", -2.68}, {"7.5", "7,50", 7.5},
+    };
+    for (const auto &[typed, shown, saved] : kopecks) {
+        QTest::addRow("spin edit %s", typed) << true << typed << shown << saved;
+        QTest::addRow("money edit %s", typed) << false << typed << QLocale().toCurrencyString(saved) << saved;
+    }
+}
+
+// Typed decimals beyond the kopecks are rounded once, half away from zero on the typed
+// digits (a double such as 2.675 lies below its text), and what the edit shows after
+// leaving is exactly what the record holds.
+void TestDataAwareControls::typedMoneyIsSavedAsShown()
+{
+    QFETCH(bool, spinEdit);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, saved);
+    const std::unique_ptr<Dataset> prices = openPrices(spinEdit ? FieldType::Float : FieldType::Currency);
+    auto *spin = spinEdit ? add(new TwwDBSpinEdit, "Cena") : nullptr;
+    auto *text = spinEdit ? nullptr : add(new TwwDBEdit, "Cena");
+    showHost();
+
+    focusOn(spinEdit ? static_cast<QWidget *>(spin) : text);
+    spinEdit ? spin->selectAll() : text->selectAll();
+    Keyboard::type(typed);
+    Keyboard::press(Qt::Key_Tab);
+    prices->post();
+
+    QCOMPARE(spinEdit ? spin->text() : text->text(), shown);
+    QCOMPARE(fixture_->db.scalar(QStringLiteral("SELECT Cena FROM Prices")).toDouble(), saved);
+    source_->setDataSet(nullptr);
 }
 
 void TestDataAwareControls::typedDatesAreRead_data()

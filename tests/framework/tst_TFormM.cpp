@@ -6,6 +6,7 @@
 #include "Modals.h"
 #include "PersonDialog.h"
 #include "RecordFixture.h"
+#include "TApplication.h"
 #include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
@@ -38,6 +39,8 @@ private slots:
     void shiftEnterSavesTextJustTyped();
     void shiftEnterInReadOnlyModeDoesNothing();
     void refusedPostKeepsDialogOpenAndSecondSaveSucceeds();
+    void badDateGivesOneMessageOnSaveAndNoneOnCancel_data();
+    void badDateGivesOneMessageOnSaveAndNoneOnCancel();
     void cancellingDiscardsAppendedRecord_data();
     void cancellingDiscardsAppendedRecord();
     void enterMovesToNextFieldAndPlainEscDoesNothing();
@@ -300,6 +303,57 @@ void TestTFormM::refusedPostKeepsDialogOpenAndSecondSaveSucceeds()
     QCOMPARE(kept, tooLong);
     QCOMPARE(saved, QStringLiteral("4"));
     QCOMPARE(fixture_->scalar("SELECT Name FROM Gorod WHERE id = 4").toString(), QStringLiteral("ТАРА"));
+}
+
+void TestTFormM::badDateGivesOneMessageOnSaveAndNoneOnCancel_data()
+{
+    QTest::addColumn<bool>("save"); // else cancel
+    QTest::addColumn<bool>("byKey"); // else by the button
+    QTest::newRow("Shift+Enter") << true << true;
+    QTest::newRow("Сохранить") << true << false;
+    QTest::newRow("Shift+Esc") << false << true;
+    QTest::newRow("Отмена") << false << false;
+}
+
+// A date that is no date, typed just before the save: the save says so once, naming the
+// field, and keeps the dialog open on it; a cancel throws it away without a word.
+void TestTFormM::badDateGivesOneMessageOnSaveAndNoneOnCancel()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, byKey);
+    QStringList errors;
+    TApplication::setOnException([&errors](const QString &error) { errors << error; });
+    QString message;
+    QWidget *focused = nullptr;
+    bool stillOpen = false;
+    const QString saved = open(fFiz_, true, true, [&](TFormM *dialog) {
+        Keyboard::type(QStringLiteral("Иванов"));
+        Keyboard::press(Qt::Key_Return);
+        Keyboard::type(QStringLiteral("32.13.2026"));
+        ModalDriver::answerMessageBox(&message, QMessageBox::Ok, dialog);
+        if (byKey)
+            Keyboard::press(save ? Qt::Key_Return : Qt::Key_Escape, Qt::ShiftModifier);
+        else
+            QTest::mouseClick(save ? dialog->_bOK : dialog->_bCancel, Qt::LeftButton);
+        stillOpen = dialog->isVisible();
+        if (stillOpen) {
+            focused = Keyboard::focused();
+            cancelWithShiftEsc();
+        }
+    });
+    TApplication::setOnException(nullptr);
+
+    QCOMPARE(errors, QStringList());
+    QVERIFY(saved.isEmpty());
+    QCOMPARE(fixture_->scalar("SELECT count(*) FROM Fiz").toInt(), 2);
+    QCOMPARE(stillOpen, save);
+    if (save) {
+        QCOMPARE(message, QStringLiteral("Проверьте полноту и правильность введенных данных!\n***\n"
+                                         "Дата рождения: '32.13.2026' не является датой"));
+        QCOMPARE(focused, fFiz_->DR);
+    } else {
+        QCOMPARE(message, QString());
+    }
 }
 
 void TestTFormM::cancellingDiscardsAppendedRecord_data()
