@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QLineEdit>
 
 class TestTfLocate : public QObject
@@ -336,41 +338,49 @@ void TestTfLocate::searchesOverModalList()
     addPersons(fx);
     TfLocate *search = makeSearch("fLocate");
     Dataset *persons = fx.dm()->qFiz;
-    TFrameM *frame = fx.hostFrame(persons, QStringLiteral("fFizList"));
-    QWidget *list = fx.host();
-    list->setWindowFlags(Qt::Dialog);
-    list->setWindowModality(Qt::ApplicationModal);
+    QDialog list;
+    list.setObjectName(QStringLiteral("fFizList"));
+    list.resize(700, 400);
+    auto *frame = new TFrameM(&list);
+    frame->setObjectName(QStringLiteral("FrameM1"));
+    frame->setDataSet(persons);
+    (new QVBoxLayout(&list))->addWidget(frame);
     persons->open();
     int edits = 0;
     frame->_Navigator->setOnClick(frame->_U, [&edits](QObject *) { ++edits; });
-    list->show();
-    QVERIFY(QTest::qWaitForWindowActive(list));
-    frame->_g->setFocus();
+    bool searched = false;
 
-    QTest::keyClick(list->windowHandle(), Qt::Key_F7);
-    QVERIFY(search->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), search);
-    for (const QChar letter : QStringLiteral("ива")) {
-        QTest::sendKeyEvent(QTest::Press, QGuiApplication::focusWindow(), Qt::Key_unknown, QString(letter), {});
-        QTest::sendKeyEvent(QTest::Release, QGuiApplication::focusWindow(), Qt::Key_unknown, QString(letter), {});
-    }
-    QCOMPARE(search->eValue->text(), QStringLiteral("ИВА"));
-    QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
-    QVERIFY(!search->isVisible());
-    QCOMPARE(edits, 0);
-    QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
+    Modals::whenShown(&list, [&] {
+        frame->_g->setFocus();
+        QTest::keyClick(list.windowHandle(), Qt::Key_F7);
+        QVERIFY(search->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), search);
+        for (const QChar letter : QStringLiteral("ива")) {
+            QTest::sendKeyEvent(QTest::Press, QGuiApplication::focusWindow(), Qt::Key_unknown, QString(letter), {});
+            QTest::sendKeyEvent(QTest::Release, QGuiApplication::focusWindow(), Qt::Key_unknown, QString(letter), {});
+        }
+        QCOMPARE(search->eValue->text(), QStringLiteral("ИВА"));
+        QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        QVERIFY(!search->isVisible());
+        QCOMPARE(edits, 0);
+        QCOMPARE(currentName(persons), QStringLiteral("ИВАНОВ ИВАН"));
 
-    list->activateWindow(); // as a window manager does when the window above it goes
-    QVERIFY(QTest::qWaitForWindowActive(list));
-    QTest::keyClick(list->windowHandle(), Qt::Key_F7);
-    QTRY_COMPARE(QApplication::activeWindow(), search);
-    list->hide();
+        list.activateWindow(); // as a window manager does when the window above it goes
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QTest::keyClick(list.windowHandle(), Qt::Key_F7);
+        QTRY_COMPARE(QApplication::activeWindow(), search);
+        searched = true;
+        list.reject();
+    });
+    list.exec();
+
+    QVERIFY(searched);
     QVERIFY(!search->isVisible());
-    list->show();
+    list.show();
     QCoreApplication::processEvents();
     QVERIFY(!search->isVisible());
-    list->hide();
+    list.hide();
 }
 
 VELMAR_TEST_MAIN(TestTfLocate)

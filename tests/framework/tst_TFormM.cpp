@@ -323,14 +323,14 @@ void TestTFormM::badDateGivesOneMessageOnSaveAndNoneOnCancel()
     QFETCH(bool, byKey);
     QStringList errors;
     TApplication::setOnException([&errors](const QString &error) { errors << error; });
-    QString message;
     QWidget *focused = nullptr;
     bool stillOpen = false;
     const QString saved = open(fFiz_, true, true, [&](TFormM *dialog) {
         Keyboard::type(QStringLiteral("Иванов"));
         Keyboard::press(Qt::Key_Return);
         Keyboard::type(QStringLiteral("32.13.2026"));
-        ModalDriver::answerMessageBox(&message, QMessageBox::Ok, dialog);
+        if (save)
+            Modals::answerBox(QMessageBox::Ok); // a cancel expects none: any box fails the test
         if (byKey)
             Keyboard::press(save ? Qt::Key_Return : Qt::Key_Escape, Qt::ShiftModifier);
         else
@@ -348,11 +348,11 @@ void TestTFormM::badDateGivesOneMessageOnSaveAndNoneOnCancel()
     QCOMPARE(fixture_->scalar("SELECT count(*) FROM Fiz").toInt(), 2);
     QCOMPARE(stillOpen, save);
     if (save) {
-        QCOMPARE(message, QStringLiteral("Проверьте полноту и правильность введенных данных!\n***\n"
-                                         "Дата рождения: '32.13.2026' не является датой"));
+        QCOMPARE(Modals::texts(), QStringList({"Проверьте полноту и правильность введенных данных!\n***\n"
+                                               "Дата рождения: '32.13.2026' не является датой"}));
         QCOMPARE(focused, fFiz_->DR);
     } else {
-        QCOMPARE(message, QString());
+        QCOMPARE(Modals::texts(), QStringList());
     }
 }
 
