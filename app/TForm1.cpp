@@ -294,9 +294,9 @@ void TForm1::configureMarkdownsPane()
     grid->setColumns({
         {QStringLiteral("DateZ"), 10, QStringLiteral("Дата~уценки")},
         {QStringLiteral("Minus"), 10, QStringLiteral("Сумма~уценки")},
-        {QStringLiteral("Cena"), 8, QStringLiteral("Цена до~уценки")},
+        {QStringLiteral("Cena"), 10, QStringLiteral("Цена до~уценки")},
         {QStringLiteral("Kol"), 5, QStringLiteral("Кол-во~уц-х")},
-        {QStringLiteral("CenaPosle"), 8, QStringLiteral("Цена~после")},
+        {QStringLiteral("CenaPosle"), 10, QStringLiteral("Цена~после")},
     });
     grid->setTitleAlignment(Qt::AlignCenter);
     grid->setTitleLines(2);

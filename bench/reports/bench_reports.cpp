@@ -80,7 +80,7 @@ void fillCard(const QString &path)
                                  "INSERT INTO Fiz (id, Name, Pasp_S, Pasp_N, ID_Gorod, Dom) VALUES "
                                  "(1, 'ИВАНОВА МАРИЯ ПЕТРОВНА', '7801', '123456', 1, '5');"
                                  "INSERT INTO Predmet (id, Name) VALUES (1, 'ВАЗА'), (2, 'ЧАСЫ'), (3, 'ШУБА');"
-                                 "INSERT INTO EdIzm (id, Name) VALUES (1, 'шт');"
+                                 "INSERT OR IGNORE INTO EdIzm (id, Name) VALUES (1, 'ШТ');"
                                  "INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (1, 1, 46000);");
     for (int t = 1; t <= 50; ++t) {
         sql += QStringLiteral("INSERT INTO Tovar (Id, Id_Card, Id_Predmet, Opis, Art, ID_EdIzm, Kol1, Cena1, Procent) "
