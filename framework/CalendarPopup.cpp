@@ -1,5 +1,7 @@
 #include "CalendarPopup.h"
 
+#include "ProgramClock.h"
+
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QScreen>
@@ -19,7 +21,7 @@ CalendarPopup::CalendarPopup(QWidget *parent) : QFrame(parent, Qt::Popup), calen
 
 void CalendarPopup::showUnder(QWidget *anchor, const QDate &date)
 {
-    calendar_->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    calendar_->setSelectedDate(date.isValid() ? date : ProgramClock::today());
     adjustSize();
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
     if (const QScreen *screen = anchor->screen()) {

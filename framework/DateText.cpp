@@ -1,5 +1,7 @@
 #include "DateText.h"
 
+#include "ProgramClock.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -43,7 +45,7 @@ QDate DateText::parse(const QString &text, const QString &displayFormat)
         return QDate();
     int day = 0;
     int month = 0;
-    int year = QDate::currentDate().year();
+    int year = ProgramClock::today().year();
     int part = 0;
     for (Part kind : order) {
         if (part >= parts.size())

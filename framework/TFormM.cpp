@@ -9,6 +9,7 @@
 #include "Dataset.h"
 #include "Field.h"
 #include "NewRecordId.h"
+#include "ProgramClock.h"
 #include "RequiredFields.h"
 #include "SharedModules.h"
 #include "SqlError.h"
@@ -59,9 +60,9 @@ bool canTakeFocus(const QWidget *widget)
 QVariant defaultValue(const Field *constant)
 {
     const QString word = constant->asString().toUpper();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = ProgramClock::now();
     if (word == QLatin1String("DATE"))
-        return QDate::currentDate();
+        return now.date();
     if (word == QLatin1String("NOW"))
         return now;
     if (word == QLatin1String("YEAR"))

@@ -5,6 +5,7 @@
 #include "DateSerial.h"
 #include "EnterExitDatePicker.h"
 #include "Field.h"
+#include "ProgramClock.h"
 #include "SharedModules.h"
 #include "SqlError.h"
 #include "TApplication.h"
@@ -90,7 +91,7 @@ void TFormMRODocY::FormShow()
     TFormMRO::FormShow();
     if (IsNew) {
         Dataset *edited = editedDataSet();
-        edited->fieldByName(QStringLiteral("DateZ"))->setAsDate(QDate::currentDate());
+        edited->fieldByName(QStringLiteral("DateZ"))->setAsDate(ProgramClock::today());
         // The number belongs to the year of the date just given.
         edited->fieldByName(QStringLiteral("Nom"))->setAsInteger(NextDocNumber());
     }

@@ -13,6 +13,7 @@
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"
+#include "ProgramClock.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>
@@ -43,6 +44,8 @@ class TestDataAwareControls : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -90,6 +93,17 @@ private:
     DataSource *source_ = nullptr;
     QLineEdit *other_ = nullptr; // where the focus goes on leaving
 };
+
+// A date typed without its year takes the year of the program's clock.
+void TestDataAwareControls::initTestCase()
+{
+    ProgramClock::setFixed(QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
+}
+
+void TestDataAwareControls::cleanupTestCase()
+{
+    ProgramClock::reset();
+}
 
 void TestDataAwareControls::init()
 {
@@ -338,7 +352,7 @@ void TestDataAwareControls::typedDatesAreRead_data()
     QTest::newRow("00 is 2000") << "29.02.00" << QDate(2000, 2, 29);
     QTest::newRow("unbroken digits") << "150324" << QDate(2024, 3, 15);
     QTest::newRow("other separators") << "15/3-2024" << QDate(2024, 3, 15);
-    QTest::newRow("no year") << "15.3" << QDate(QDate::currentDate().year(), 3, 15);
+    QTest::newRow("no year") << "15.3" << QDate(ProgramClock::today().year(), 3, 15);
     QTest::newRow("no such day") << "31.02.2024" << QDate();
     QTest::newRow("not a date") << "15" << QDate();
 }

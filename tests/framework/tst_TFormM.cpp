@@ -11,6 +11,7 @@
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
+#include "ProgramClock.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,8 @@ class TestTFormM : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -68,6 +71,17 @@ private:
     GorodDialog *fGorod_ = nullptr;
     PersonDialog *fFiz_ = nullptr;
 };
+
+// A minute before midnight: a default date and its year and month come from one moment.
+void TestTFormM::initTestCase()
+{
+    ProgramClock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
+}
+
+void TestTFormM::cleanupTestCase()
+{
+    ProgramClock::reset();
+}
 
 void TestTFormM::init()
 {
@@ -161,7 +175,7 @@ void TestTFormM::newRecordTakesDefaultsFromConstants_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("expected");
 
-    const QDate today = QDate::currentDate();
+    const QDate today = ProgramClock::today();
     QTest::newRow("DATE") << "'DATE' AS Fiz_DR" << "DR" << QVariant(today);
     QTest::newRow("date in lower case") << "'date' AS Fiz_Kogda" << "Kogda" << QVariant(today);
     QTest::newRow("YEAR") << "'YEAR' AS Fiz_Kv" << "Kv" << QVariant(today.year());

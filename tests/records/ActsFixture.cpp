@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DateSerial.h"
+#include "ProgramClock.h"
 #include "TDMSprav.h"
 #include "TDmSqlAdd.h"
 #include "TfAktUcenka.h"
@@ -49,5 +50,5 @@ void ActsFixture::openActs()
 
 int ActsFixture::year(int yearsBack)
 {
-    return QDate::currentDate().year() - yearsBack;
+    return ProgramClock::today().year() - yearsBack;
 }

@@ -7,6 +7,7 @@
 #include "TDMSprav.h"
 #include "TfDMovement.h"
 #include "TwwDBDateTimePicker.h"
+#include "ProgramClock.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -81,6 +82,8 @@ class tst_MovementDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -97,6 +100,17 @@ private:
 
     std::unique_ptr<GoodsFixture> f;
 };
+
+// Midnight: the dialog's date and the test's today are the same day.
+void tst_MovementDialogs::initTestCase()
+{
+    ProgramClock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+}
+
+void tst_MovementDialogs::cleanupTestCase()
+{
+    ProgramClock::reset();
+}
 
 void tst_MovementDialogs::init()
 {
@@ -167,9 +181,9 @@ void tst_MovementDialogs::newMovementIsProposed()
     QVERIFY(caption.endsWith(QStringLiteral(" [Новый]")));
     QCOMPARE(shownKol, kol);
     QCOMPARE(shownCena, cena);
-    QCOMPARE(date, QVariant(QDate::currentDate()));
+    QCOMPARE(date, QVariant(ProgramClock::today()));
     QVERIFY(other.isNull());
-    QCOMPARE(selected, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(selected, ProgramClock::today().toString(QStringLiteral("dd.MM.yyyy")));
     QCOMPARE(focused, QStringLiteral("DateZ"));
     QVERIFY(f->journal.isEmpty());
 }

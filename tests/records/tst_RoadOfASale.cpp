@@ -14,6 +14,7 @@
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBSpinEdit.h"
+#include "ProgramClock.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -29,6 +30,8 @@ class tst_RoadOfASale : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -40,6 +43,17 @@ private:
     QStringList journal;
     TfDProdano *fDProdano = nullptr;
 };
+
+// Midnight: the sale's date and the test's today are the same day.
+void tst_RoadOfASale::initTestCase()
+{
+    ProgramClock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+}
+
+void tst_RoadOfASale::cleanupTestCase()
+{
+    ProgramClock::reset();
+}
 
 void tst_RoadOfASale::init()
 {
@@ -102,7 +116,7 @@ void tst_RoadOfASale::saleOfTheLastFur()
     });
     QTest::keyClick(form1->FrameM4->_g, Qt::Key_Insert, Qt::ControlModifier);
 
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString today = ProgramClock::today().toString(QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(proposed, today + QStringLiteral("|1|") + QLocale().toCurrencyString(7000.0));
     QCOMPARE(journal, told);
     const Dataset *sales = f->query("qDProdano");
@@ -110,7 +124,7 @@ void tst_RoadOfASale::saleOfTheLastFur()
     QCOMPARE(form1->FrameM4->_g->model()->rowCount(), 1);
     QCOMPARE(sales->fieldByName(QStringLiteral("ID"))->asInteger(), 5);
     QCOMPARE(sales->fieldByName(QStringLiteral("ID_Tovar"))->asInteger(), 6);
-    QCOMPARE(sales->fieldByName(QStringLiteral("DateZ"))->asDate(), QDate::currentDate());
+    QCOMPARE(sales->fieldByName(QStringLiteral("DateZ"))->asDate(), ProgramClock::today());
     QCOMPARE(sales->fieldByName(QStringLiteral("Kol"))->asInteger(), 1 - kolTek);
     QCOMPARE(sales->fieldByName(QStringLiteral("pKolCena"))->asFloat(), (1 - kolTek) * 7000.0);
     QCOMPARE(f->currentId(f->cards()), 5);

@@ -8,6 +8,7 @@
 #include "TDMSprav.h"
 #include "TfAktUcenka.h"
 #include "TwwDBSpinEdit.h"
+#include "ProgramClock.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +30,7 @@ QString duplicate(int number, int year)
 // A day of this year other than today.
 QDate otherDayThisYear()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = ProgramClock::today();
     return today.dayOfYear() > 1 ? today.addDays(-1) : today.addDays(1);
 }
 
@@ -61,6 +62,8 @@ class tst_TFormMRODocY : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -82,6 +85,17 @@ private:
 
     std::unique_ptr<ActsFixture> f;
 };
+
+// The last day of the year: the next number still belongs to this year.
+void tst_TFormMRODocY::initTestCase()
+{
+    ProgramClock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
+}
+
+void tst_TFormMRODocY::cleanupTestCase()
+{
+    ProgramClock::reset();
+}
 
 void tst_TFormMRODocY::init()
 {
@@ -136,7 +150,7 @@ void tst_TFormMRODocY::proposesNextNumberOfThisYear()
     if (lastYearsNumber)
         f->addAct(1, lastYearsNumber, QDate(ActsFixture::year(1), 12, 31));
     if (thisYearsNumber)
-        f->addAct(2, thisYearsNumber, QDate::currentDate());
+        f->addAct(2, thisYearsNumber, ProgramClock::today());
 
     QString caption, number, selected, focused;
     QDate date;
@@ -152,7 +166,7 @@ void tst_TFormMRODocY::proposesNextNumberOfThisYear()
     QCOMPARE(number, QString::number(proposed));
     QCOMPARE(selected, number);
     QCOMPARE(focused, QStringLiteral("Nom"));
-    QCOMPARE(date, QDate::currentDate());
+    QCOMPARE(date, ProgramClock::today());
     QVERIFY(f->journal.isEmpty());
 }
 
@@ -169,7 +183,7 @@ void tst_TFormMRODocY::newActDateChange_data()
         << lastDecember << QString() << QMessageBox::Yes << QStringList{question} << "8";
     QTest::newRow("back into last year, No: the number stays")
         << lastDecember << QString() << QMessageBox::No << QStringList{question} << "1";
-    QTest::newRow("the same date again") << QDate::currentDate() << QString() << QMessageBox::Yes << QStringList() << "1";
+    QTest::newRow("the same date again") << ProgramClock::today() << QString() << QMessageBox::Yes << QStringList() << "1";
     QTest::newRow("another day of this year, the number still next")
         << otherDayThisYear() << QString() << QMessageBox::Yes << QStringList() << "1";
     QTest::newRow("another day of this year, a number typed")
@@ -211,7 +225,7 @@ void tst_TFormMRODocY::saveChecks_data()
     const QDate february(lastYear, 2, 1);
     QTest::newRow("the number of another act of the same year")
         << 0 << QVariant(7) << february << QStringList{duplicate(7, lastYear)} << "Nom";
-    QTest::newRow("the same number in another year") << 0 << QVariant(7) << QDate::currentDate() << QStringList{saved}
+    QTest::newRow("the same number in another year") << 0 << QVariant(7) << ProgramClock::today() << QStringList{saved}
                                                      << QString();
     QTest::newRow("no number and no date: the number first")
         << 0 << QVariant() << QDate() << QStringList{QStringLiteral("Укажите номер документа!")} << "Nom";

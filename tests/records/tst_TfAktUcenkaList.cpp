@@ -11,6 +11,7 @@
 #include "TfAktUcenka.h"
 #include "TfAktUcenkaList.h"
 #include "TfLocateDoc.h"
+#include "ProgramClock.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -24,6 +25,8 @@ class tst_TfAktUcenkaList : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -39,6 +42,17 @@ private:
     std::unique_ptr<ActsFixture> f;
     TfAktUcenkaList *list = nullptr;
 };
+
+// The last day of the year, fixed.
+void tst_TfAktUcenkaList::initTestCase()
+{
+    ProgramClock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
+}
+
+void tst_TfAktUcenkaList::cleanupTestCase()
+{
+    ProgramClock::reset();
+}
 
 void tst_TfAktUcenkaList::init()
 {
@@ -87,7 +101,7 @@ void tst_TfAktUcenkaList::lowerPaneFollowsCurrentAct()
 
 void tst_TfAktUcenkaList::emptyListShowsEmptyLowerPane()
 {
-    f->addMarkdown(1, 1, QDate::currentDate());
+    f->addMarkdown(1, 1, ProgramClock::today());
     f->openActs();
 
     QVERIFY(list->spAktUcenka->isActive());
@@ -99,7 +113,7 @@ void tst_TfAktUcenkaList::emptyListShowsEmptyLowerPane()
 // markdowns of its day show below.
 void tst_TfAktUcenkaList::newActShowsItsRowsBelow()
 {
-    f->addMarkdown(1, 1, QDate::currentDate());
+    f->addMarkdown(1, 1, ProgramClock::today());
     f->addAct(1, 4, QDate(ActsFixture::year(1), 12, 28));
     f->openActs();
 

@@ -9,6 +9,7 @@
 #include "TfDVozvrat.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBSpinEdit.h"
+#include "ProgramClock.h"
 
 #include <QToolButton>
 
@@ -18,7 +19,7 @@ namespace {
 
 int year(int yearsAhead = 0)
 {
-    return QDate::currentDate().year() + yearsAhead;
+    return ProgramClock::today().year() + yearsAhead;
 }
 
 void retypeDate(TwwDBDateTimePicker *picker, const QDate &date)
@@ -37,6 +38,8 @@ class tst_TfDVozvrat : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -54,6 +57,17 @@ private:
 
 // Article 1's own return is two years back, № 12; last year ended at № 57 (another
 // card); this year has a return without a number.
+// The last day of the year: the next act number still belongs to this year.
+void tst_TfDVozvrat::initTestCase()
+{
+    ProgramClock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
+}
+
+void tst_TfDVozvrat::cleanupTestCase()
+{
+    ProgramClock::reset();
+}
+
 void tst_TfDVozvrat::init()
 {
     f = std::make_unique<GoodsFixture>();
