@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "ApplicationComponents.h"
+#include "CardListStatement.h"
 #include "CardPrints.h"
 #include "DataCellPaint.h"
 #include "DataGrid.h"
@@ -117,19 +118,19 @@ void TForm1::createPanes()
     Splitter1 = new QSplitter(Qt::Vertical, central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     layout->addWidget(Splitter1);
-    FrameM1 = createPane(Splitter1, "FrameM1", "qCardGrid", "fCard", QStringLiteral("Учетные карточки"));
+    FrameM1 = createPane(Splitter1, "FrameM1", SharedQuery::qCardGrid, "fCard", QStringLiteral("Учетные карточки"));
 
     Splitter2 = new QSplitter(Qt::Horizontal, Splitter1);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    FrameM3 = createPane(Splitter2, "FrameM3", "qTovarTek", "fTovar", QStringLiteral("Товар"));
+    FrameM3 = createPane(Splitter2, "FrameM3", SharedQuery::qTovarTek, "fTovar", QStringLiteral("Товар"));
     pcDvizhenie = new QTabWidget(Splitter2);
     pcDvizhenie->setObjectName(QStringLiteral("pcDvizhenie"));
     pcDvizhenie->setDocumentMode(true);
-    addMovementTab(tsProdano, "tsProdano", QStringLiteral("Продано (Ctrl+F1)"), FrameM4, "FrameM4", "qDProdano",
+    addMovementTab(tsProdano, "tsProdano", QStringLiteral("Продано (Ctrl+F1)"), FrameM4, "FrameM4", SharedQuery::qDProdano,
                    "fDProdano", QStringLiteral("Продано"));
-    addMovementTab(tsVozvrat, "tsVozvrat", QStringLiteral("Возврат (Ctrl+F2)"), FrameM5, "FrameM5", "qDVozvrat",
+    addMovementTab(tsVozvrat, "tsVozvrat", QStringLiteral("Возврат (Ctrl+F2)"), FrameM5, "FrameM5", SharedQuery::qDVozvrat,
                    "fDVozvrat", QStringLiteral("Возврат"));
-    addMovementTab(tsUcenka, "tsUcenka", QStringLiteral("Уценка (Ctrl+F3)"), FrameM6, "FrameM6", "qDUcenka",
+    addMovementTab(tsUcenka, "tsUcenka", QStringLiteral("Уценка (Ctrl+F3)"), FrameM6, "FrameM6", SharedQuery::qDUcenka,
                    "fDUcenka", QStringLiteral("Уценка"));
     pcDvizhenie->setCurrentWidget(tsProdano);
 
@@ -149,26 +150,26 @@ void TForm1::createPanes()
     configureMarkdownsPane();
 }
 
-TFrameM *TForm1::createPane(QWidget *parent, const char *name, const char *dataSetName, const char *dialogName,
+TFrameM *TForm1::createPane(QWidget *parent, const char *name, SharedQuery::Name query, const char *dialogName,
                             const QString &caption)
 {
     auto *frame = new TFrameM(parent);
     frame->setObjectName(QLatin1String(name));
-    frame->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), QLatin1String(dataSetName)));
+    frame->setDataSet(SharedModules::dataset(query));
     frame->NameForm->setText(QLatin1String(dialogName));
     frame->gbMain->setTitle(caption);
     return frame;
 }
 
 QWidget *TForm1::addMovementTab(QWidget *&tab, const char *tabName, const QString &tabCaption, TFrameM *&frame,
-                                const char *frameName, const char *dataSetName, const char *dialogName,
+                                const char *frameName, SharedQuery::Name query, const char *dialogName,
                                 const QString &caption)
 {
     tab = new QWidget(pcDvizhenie);
     tab->setObjectName(QLatin1String(tabName));
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 2, 0, 0);
-    frame = createPane(tab, frameName, dataSetName, dialogName, caption);
+    frame = createPane(tab, frameName, query, dialogName, caption);
     frame->_Navigator->setMaxButtonsPerRow(lowerBarButtonsPerRow);
     layout->addWidget(frame);
     pcDvizhenie->addTab(tab, tabCaption);
@@ -677,7 +678,7 @@ void TForm1::FrameM1_nbFilterClick(QObject *sender)
 
 // Sorting --------------------------------------------------------------------------------
 
-// Only the ordering line changes, so a filter written above it stays.
+// Only the ordering changes, so a filter set stays.
 void TForm1::FrameM1_gTitleButtonClick(const QString &fieldName)
 {
     Dataset *cardList = cards();
@@ -685,12 +686,10 @@ void TForm1::FrameM1_gTitleButtonClick(const QString &fieldName)
         return;
     const QVariant card = currentValue(cardList, QStringLiteral("Id"));
 
+    CardListStatement statement(cardList->sql());
+    statement.setOrdering(fieldName);
     cardList->close();
-    QStringList sql = cardList->sql();
-    if (!sql.isEmpty())
-        sql.removeLast();
-    sql << QStringLiteral("Order By ") + fieldName;
-    cardList->setSql(sql);
+    cardList->setSql(statement.lines());
     cardList->open();
     if (!card.isNull())
         cardList->locate(QStringLiteral("Id"), card);

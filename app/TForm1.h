@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowLink.h"
+#include "SharedQuery.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -151,7 +152,7 @@ protected:
 
 private:
     void createPanes();
-    TFrameM *createPane(QWidget *parent, const char *name, const char *dataSetName, const char *dialogName,
+    TFrameM *createPane(QWidget *parent, const char *name, SharedQuery::Name query, const char *dialogName,
                         const QString &caption);
     void configureCardPane();
     void configureGoodsPane();
@@ -160,7 +161,7 @@ private:
     void configureMarkdownsPane();
     void createCardMenu();
     QWidget *addMovementTab(QWidget *&tab, const char *tabName, const QString &tabCaption, TFrameM *&frame,
-                            const char *frameName, const char *dataSetName, const char *dialogName,
+                            const char *frameName, SharedQuery::Name query, const char *dialogName,
                             const QString &caption);
     void createMainMenu();
     void createDirectoryMenu();

@@ -1,8 +1,8 @@
 #include "TfPath.h"
 
-#include "ApplicationComponents.h"
 #include "ElidedLabel.h"
 #include "ProgramValues.h"
+#include "SharedModules.h"
 #include "TApplication.h"
 #include "WindowPlacement.h"
 
@@ -132,9 +132,7 @@ void TfPath::bOkClick()
 
 Connection *TfPath::ADOConnection1()
 {
-    QObject *module = ApplicationComponents::find(QStringLiteral("DMSprav"));
-    auto *connection = module ? module->findChild<Connection *>(QStringLiteral("ADOConnection1"))
-                              : nullptr;
+    Connection *connection = SharedModules::connection();
     if (!connection)
         throw std::runtime_error("Нет соединения с базой данных: модуль DMSprav не создан.");
     return connection;

@@ -1,5 +1,6 @@
 #include "TDMSprav.h"
 
+#include "CardListStatement.h"
 #include "Field.h"
 #include "MainWindowLink.h"
 #include "Parameter.h"
@@ -16,25 +17,25 @@ TDMSprav::TDMSprav(QObject *parent) : QObject(parent)
     ADOConnection1 = new Connection(this);
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
 
-    qFiz = makeQuery("qFiz", {"Select * ", "From Fiz", "Order By Name"});
-    qStreetAll = makeQuery("qStreetAll", {"Select * ", "From Street", "Order By Name"});
-    qPredmet = makeQuery("qPredmet", {"Select *", "from Predmet", "Order By Name"});
-    qCard = makeQuery("qCard", {"Select *", "from Card", "Where Id=:Id"});
-    qStreet = makeQuery("qStreet", {"Select * ", "From Street", "Where Id_Gorod=:ID_Gorod", "Order By Name"});
-    qGorod = makeQuery("qGorod", {"Select * ", "From Gorod", "Order By Name"});
-    qKem = makeQuery("qKem", {"Select *", "from Kem", "Order By Name"});
-    qEdIzm = makeQuery("qEdIzm", {"Select *", "from EdIzm", "Order By Name"});
-    qDUcenka = makeQuery("qDUcenka", {"Select *", "from qDUcenka", "where Id_Tovar=:ID_Tovar"});
-    qDVozvrat = makeQuery("qDVozvrat", {"Select *", "from qDVozvrat", "where Id_Tovar=:ID_Tovar"});
-    qTovar = makeQuery("qTovar", {"Select *", "From Tovar", "where Id=:Id"});
-    qTovarTek = makeQuery("qTovarTek", {"Select *", "from qTovarTek", "Where Id_Card=:Id_Card"});
-    qConst = makeQuery("qConst", {"Select *", "From Const"});
-    qDProdano = makeQuery("qDProdano", {"Select *", "from qDProdano", "where Id_Tovar=:ID_Tovar"});
-    qCardGrid = makeQuery("qCardGrid", {"Select *", "from qCardGrid", "Order By ID"});
-    qAktUcenka = makeQuery("qAktUcenka", {"Select *", "from qAktUcenka", "Order By G,Nom"});
-    qProiz = makeQuery("qProiz", {"Select *", "From Proiz", "Order By Name"});
-    qReferences = makeQuery("qReferences", {"Select *", "From [References]"});
-    qAktUcenkaEdit = makeQuery("qAktUcenkaEdit", {"Select *", "from AktUcenka", "Where Id=:Id"});
+    qFiz = makeQuery(SharedQuery::qFiz, {"Select * ", "From Fiz", "Order By Name"});
+    qStreetAll = makeQuery(SharedQuery::qStreetAll, {"Select * ", "From Street", "Order By Name"});
+    qPredmet = makeQuery(SharedQuery::qPredmet, {"Select *", "from Predmet", "Order By Name"});
+    qCard = makeQuery(SharedQuery::qCard, {"Select *", "from Card", "Where Id=:Id"});
+    qStreet = makeQuery(SharedQuery::qStreet, {"Select * ", "From Street", "Where Id_Gorod=:ID_Gorod", "Order By Name"});
+    qGorod = makeQuery(SharedQuery::qGorod, {"Select * ", "From Gorod", "Order By Name"});
+    qKem = makeQuery(SharedQuery::qKem, {"Select *", "from Kem", "Order By Name"});
+    qEdIzm = makeQuery(SharedQuery::qEdIzm, {"Select *", "from EdIzm", "Order By Name"});
+    qDUcenka = makeQuery(SharedQuery::qDUcenka, {"Select *", "from qDUcenka", "where Id_Tovar=:ID_Tovar"});
+    qDVozvrat = makeQuery(SharedQuery::qDVozvrat, {"Select *", "from qDVozvrat", "where Id_Tovar=:ID_Tovar"});
+    qTovar = makeQuery(SharedQuery::qTovar, {"Select *", "From Tovar", "where Id=:Id"});
+    qTovarTek = makeQuery(SharedQuery::qTovarTek, {"Select *", "from qTovarTek", "Where Id_Card=:Id_Card"});
+    qConst = makeQuery(SharedQuery::qConst, {"Select *", "From Const"});
+    qDProdano = makeQuery(SharedQuery::qDProdano, {"Select *", "from qDProdano", "where Id_Tovar=:ID_Tovar"});
+    qCardGrid = makeQuery(SharedQuery::qCardGrid, CardListStatement().lines());
+    qAktUcenka = makeQuery(SharedQuery::qAktUcenka, {"Select *", "from qAktUcenka", "Order By G,Nom"});
+    qProiz = makeQuery(SharedQuery::qProiz, {"Select *", "From Proiz", "Order By Name"});
+    qReferences = makeQuery(SharedQuery::qReferences, {"Select *", "From [References]"});
+    qAktUcenkaEdit = makeQuery(SharedQuery::qAktUcenkaEdit, {"Select *", "from AktUcenka", "Where Id=:Id"});
 
     dsGorod->setDataSet(qGorod);
     dsTovarTek->setDataSet(qTovarTek);
@@ -54,10 +55,10 @@ TDMSprav::~TDMSprav()
         DMSprav = nullptr;
 }
 
-Dataset *TDMSprav::makeQuery(const char *name, const QStringList &sql)
+Dataset *TDMSprav::makeQuery(SharedQuery::Name name, const QStringList &sql)
 {
     auto *query = new Dataset(ADOConnection1, this);
-    query->setObjectName(QLatin1String(name));
+    query->setObjectName(SharedQuery::name(name));
     query->setSql(sql);
     return query;
 }
@@ -160,6 +161,11 @@ QObject *TDMSprav::findComponent(const QString &name) const
 Dataset *TDMSprav::findDataset(const QString &name) const
 {
     return qobject_cast<Dataset *>(findComponent(name));
+}
+
+Dataset *TDMSprav::dataset(SharedQuery::Name query) const
+{
+    return findDataset(SharedQuery::name(query));
 }
 
 void TDMSprav::setMainWindow(MainWindowLink *mainWindow)

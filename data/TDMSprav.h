@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DataSource.h"
 #include "Dataset.h"
+#include "SharedQuery.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,7 @@ public:
     // A component by its name, without regard to case; null when there is none.
     QObject *findComponent(const QString &name) const;
     Dataset *findDataset(const QString &name) const;
+    Dataset *dataset(SharedQuery::Name query) const;
 
     // Without a main window the calls into it do nothing.
     void setMainWindow(MainWindowLink *mainWindow);
@@ -65,7 +67,7 @@ public slots:
     void qTovarAfterPost(Dataset *dataSet);
 
 private:
-    Dataset *makeQuery(const char *name, const QStringList &sql);
+    Dataset *makeQuery(SharedQuery::Name name, const QStringList &sql);
     void declareParameters();
     void declarePersonFields();
     void declareMovementFields();

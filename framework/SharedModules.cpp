@@ -1,13 +1,43 @@
 #include "SharedModules.h"
 
 #include "ApplicationComponents.h"
+#include "Connection.h"
 #include "Dataset.h"
 
 #include <stdexcept>
 
-Dataset *SharedModules::dataset(const QString &module, const QString &name)
+Dataset *SharedModules::dataset(SharedQuery::Name query)
 {
-    const QObject *owner = ApplicationComponents::find(module);
+    return dataset("DMSprav", SharedQuery::name(query));
+}
+
+Dataset *SharedModules::qConst()
+{
+    return dataset(SharedQuery::qConst);
+}
+
+Connection *SharedModules::connection()
+{
+    const QObject *module = ApplicationComponents::find(QStringLiteral("DMSprav"));
+    return module ? module->findChild<Connection *>(QStringLiteral("ADOConnection1")) : nullptr;
+}
+
+Dataset *SharedModules::query1()
+{
+    if (Dataset *query = findQuery1())
+        return query;
+    throw std::runtime_error("Не создан модуль DmSqlAdd с запросом Query1");
+}
+
+Dataset *SharedModules::findQuery1()
+{
+    return dataset("DmSqlAdd", QStringLiteral("Query1"));
+}
+
+// Component names are compared without regard to case.
+Dataset *SharedModules::dataset(const char *module, const QString &name)
+{
+    const QObject *owner = ApplicationComponents::find(QLatin1String(module));
     if (!owner)
         return nullptr;
     for (Dataset *candidate : owner->findChildren<Dataset *>()) {
@@ -15,16 +45,4 @@ Dataset *SharedModules::dataset(const QString &module, const QString &name)
             return candidate;
     }
     return nullptr;
-}
-
-Dataset *SharedModules::qConst()
-{
-    return dataset(QStringLiteral("DMSprav"), QStringLiteral("qConst"));
-}
-
-Dataset *SharedModules::query1()
-{
-    if (Dataset *query = dataset(QStringLiteral("DmSqlAdd"), QStringLiteral("Query1")))
-        return query;
-    throw std::runtime_error("Не создан модуль DmSqlAdd с запросом Query1");
 }

@@ -1,18 +1,27 @@
 #pragma once
 
-#include <QString>
+#include "SharedQuery.h"
 
+class Connection;
 class Dataset;
 
-// The shared queries that the record dialogs reach by component name among the
-// modules created at start-up: the constants row qConst of DMSprav and the scratch
-// query Query1 of DmSqlAdd.
+// The shared modules as the windows reach them, among the components created at
+// start-up: the queries and the connection of DMSprav, and the scratch query Query1 of
+// DmSqlAdd. A query is named from the module's own table, so a window cannot ask for
+// one the module does not have.
 class SharedModules
 {
 public:
-    // The dataset named name of the module named module (case ignored), or null.
-    static Dataset *dataset(const QString &module, const QString &name);
+    // The query of DMSprav; null when the module was not created.
+    static Dataset *dataset(SharedQuery::Name query);
     static Dataset *qConst();
+    // DMSprav's ADOConnection1; null when the module was not created.
+    static Connection *connection();
     // Throws std::runtime_error when the scratch-query module was not created.
     static Dataset *query1();
+    // The scratch query; null when its module was not created.
+    static Dataset *findQuery1();
+
+private:
+    static Dataset *dataset(const char *module, const QString &name);
 };

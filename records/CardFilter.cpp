@@ -54,16 +54,6 @@ QString CardFilter::selection(const Criteria &criteria)
     return conditions.join(QStringLiteral("And"));
 }
 
-QStringList CardFilter::statement(const QStringList &current, const QString &selection)
-{
-    QStringList lines{QStringLiteral("Select *"), QStringLiteral("from qCardGrid")};
-    if (!selection.isEmpty())
-        lines << QStringLiteral("Where ") + selection;
-    if (!current.isEmpty())
-        lines << current.last();
-    return lines;
-}
-
 // A NUL would end the statement's text inside the literal: it is dropped.
 QString CardFilter::quoted(const QString &text)
 {

@@ -6,9 +6,9 @@
 #include <QVariant>
 
 // The selection that narrows the card list: which cards the filter window's criteria
-// let through, written as the text that follows "Where" in qCardGrid's statement, and
-// the statement rebuilt around it. Plain logic: the window reads its controls into a
-// Criteria and hands the text to the list.
+// let through, written as the text that follows "Where" in qCardGrid's statement
+// (CardListStatement). Plain logic: the window reads its controls into a Criteria and
+// hands the text to the list.
 //
 // Typed text (description, article) goes into the statement only as a quoted literal
 // with its apostrophes doubled, and '%', '_' and '\' in it match themselves: the
@@ -38,11 +38,6 @@ public:
 
     // The conditions of the criteria that are set, joined by "And"; empty when none is.
     static QString selection(const Criteria &criteria);
-
-    // qCardGrid's statement with this selection: "Select *", "from qCardGrid", then
-    // "Where " + selection unless it is empty, then the ordering line, which is the last
-    // line of the current statement and stays last.
-    static QStringList statement(const QStringList &current, const QString &selection);
 
     // An SQL text literal of text: apostrophes doubled, nothing else can end it.
     static QString quoted(const QString &text);

@@ -2,7 +2,7 @@
 
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
-#include "DateSerial.h"
+#include "DocYearNumbers.h"
 #include "EnterExitDatePicker.h"
 #include "Field.h"
 #include "ProgramClock.h"
@@ -77,12 +77,7 @@ void TFormMRODocY::createControls()
 
 int TFormMRODocY::NextDocNumber()
 {
-    Dataset *query = SharedModules::query1();
-    query->close();
-    query->setSql({QStringLiteral("Select Max(Nom) As MaxNom"), listSource(),
-                   QStringLiteral("Where G=") + QString::number(documentYear())});
-    query->open();
-    return query->fieldByName(QStringLiteral("MaxNom"))->asInteger() + 1;
+    return numbers().next(documentYear());
 }
 
 void TFormMRODocY::FormShow()
@@ -169,26 +164,25 @@ bool TFormMRODocY::numberAndDateGiven()
 bool TFormMRODocY::numberFreeInYear()
 {
     const Dataset *edited = editedDataSet();
-    const QString year = QString::number(documentYear());
-    const QString number = QString::number(edited->fieldByName(QStringLiteral("Nom"))->asLargeInt());
-    const QString id = QString::number(edited->fieldByName(QStringLiteral("Id"))->asLargeInt());
-    Dataset *query = SharedModules::query1();
-    query->close();
-    query->setSql({QStringLiteral("Select ID"), listSource(), QStringLiteral("Where (G=") + year + QLatin1Char(')'),
-                   QStringLiteral("And (Nom=") + number + QLatin1Char(')'),
-                   QStringLiteral("And (Id<>") + id + QLatin1Char(')')});
-    query->open();
-    if (query->isEmpty())
+    const int year = documentYear();
+    const qint64 number = edited->fieldByName(QStringLiteral("Nom"))->asLargeInt();
+    if (!numbers().taken(year, number, edited->fieldByName(QStringLiteral("Id"))->asLargeInt()))
         return true;
-    showProblem(QStringLiteral("Документ №") + number + QLatin1Char(' ') + year + QStringLiteral("г. уже имеется!"), Nom);
+    showProblem(QStringLiteral("Документ №") + QString::number(number) + QLatin1Char(' ') + QString::number(year)
+                    + QStringLiteral("г. уже имеется!"),
+                Nom);
     return false;
 }
 
-// Dates are day numbers: an empty one is day 0, 30 December 1899.
 int TFormMRODocY::documentYear() const
 {
     const Field *date = editedDataSet()->fieldByName(QStringLiteral("DateZ"));
-    return date->isNull() ? DateSerial::toDate(0.0).year() : date->asDate().year();
+    return DocYearNumbers::yearOf(date->isNull() ? QDate() : date->asDate());
+}
+
+DocYearNumbers TFormMRODocY::numbers() const
+{
+    return DocYearNumbers(SharedModules::query1(), listSource());
 }
 
 // The From line of the list, where the numbers already taken are read.

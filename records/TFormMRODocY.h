@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+class DocYearNumbers;
 class EnterExitDatePicker;
 class QGroupBox;
 class TwwDBSpinEdit;
@@ -47,6 +48,7 @@ private:
     bool numberFreeInYear();
     int documentYear() const;
     QString listSource() const;
+    DocYearNumbers numbers() const;
     void showProblem(const QString &text, QWidget *control);
 
     // The date was left by a press on "Сохранить": its question waits for the click.

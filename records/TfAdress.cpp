@@ -19,17 +19,17 @@ TfAdress::TfAdress(QWidget *parent) : QDialog(parent)
     Splitter1->setChildrenCollapsible(false);
     layout->addWidget(Splitter1);
 
-    FrameM1 = createPane("FrameM1", QStringLiteral("Города"), QStringLiteral("qGorod"), QStringLiteral("fGorod"), 40);
-    FrameM2 = createPane("FrameM2", QStringLiteral("Улицы"), QStringLiteral("qStreet"), QStringLiteral("fStreet"), 30);
+    FrameM1 = createPane("FrameM1", QStringLiteral("Города"), SharedQuery::qGorod, QStringLiteral("fGorod"), 40);
+    FrameM2 = createPane("FrameM2", QStringLiteral("Улицы"), SharedQuery::qStreet, QStringLiteral("fStreet"), 30);
     Splitter1->setSizes({540, 440});
 }
 
-TFrameM *TfAdress::createPane(const char *name, const QString &title, const QString &queryName,
+TFrameM *TfAdress::createPane(const char *name, const QString &title, SharedQuery::Name query,
                               const QString &dialogName, int nameWidth)
 {
     auto *pane = new TFrameM(Splitter1);
     pane->setObjectName(QLatin1String(name));
-    pane->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), queryName));
+    pane->setDataSet(SharedModules::dataset(query));
     pane->gbMain->setTitle(title);
     pane->NameForm->setText(dialogName);
     pane->_g->setColumns({{QStringLiteral("Name"), nameWidth, QStringLiteral("Наименование")}});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedQuery.h"
+
 #include <QDialog>
 
 class QSplitter;
@@ -22,6 +24,6 @@ public:
     TFrameM *FrameM2; // streets of the current city, qStreet
 
 private:
-    TFrameM *createPane(const char *name, const QString &title, const QString &queryName,
+    TFrameM *createPane(const char *name, const QString &title, SharedQuery::Name query,
                         const QString &dialogName, int nameWidth);
 };

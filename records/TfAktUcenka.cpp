@@ -7,6 +7,6 @@
 TfAktUcenka::TfAktUcenka(QWidget *parent) : TFormMRODocY(parent)
 {
     setWindowTitle(QStringLiteral("АКТ об уценке"));
-    _ds->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qAktUcenkaEdit")));
-    _dsRO->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qAktUcenka")));
+    _ds->setDataSet(SharedModules::dataset(SharedQuery::qAktUcenkaEdit));
+    _dsRO->setDataSet(SharedModules::dataset(SharedQuery::qAktUcenka));
 }

@@ -42,7 +42,7 @@ void TfAktUcenkaList::createUpperPane()
 {
     FrameM1 = new TFrameM(Splitter1);
     FrameM1->setObjectName(QStringLiteral("FrameM1"));
-    FrameM1->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qAktUcenka")));
+    FrameM1->setDataSet(SharedModules::dataset(SharedQuery::qAktUcenka));
     FrameM1->gbMain->setTitle(QStringLiteral("Акты об уценке"));
     FrameM1->NameForm->setText(QStringLiteral("fAktUcenka"));
     FrameM1->NameLocateForm->setText(QStringLiteral("fLocateDoc"));

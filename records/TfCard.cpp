@@ -23,18 +23,13 @@ namespace {
 
 constexpr int personRows = 10;
 
-Dataset *sharedQuery(const char *name)
-{
-    return SharedModules::dataset(QStringLiteral("DMSprav"), QLatin1String(name));
-}
-
 } // namespace
 
 TfCard::TfCard(QWidget *parent) : TFormMRO(parent)
 {
     setWindowTitle(QStringLiteral("Учетная карточка"));
-    _ds->setDataSet(sharedQuery("qCard"));
-    _dsRO->setDataSet(sharedQuery("qCardGrid"));
+    _ds->setDataSet(SharedModules::dataset(SharedQuery::qCard));
+    _dsRO->setDataSet(SharedModules::dataset(SharedQuery::qCardGrid));
 
     auto *grid = new QGridLayout(_p1);
     grid->setContentsMargins(12, 10, 12, 6);
@@ -75,7 +70,7 @@ void TfCard::createConsignor()
     Fiz->setObjectName(QStringLiteral("Fiz"));
     Fiz->setDataSource(_ds);
     Fiz->setDataField(QStringLiteral("id_Fiz"));
-    Fiz->setLookupTable(sharedQuery("qFiz"));
+    Fiz->setLookupTable(SharedModules::dataset(SharedQuery::qFiz));
     Fiz->setLookupField(QStringLiteral("Id"));
     Fiz->addColumn(QStringLiteral("Name"), 40, QStringLiteral("Фамилия Имя Отчество"));
     Fiz->addColumn(QStringLiteral("lGorod"), 15, QStringLiteral("Город"));

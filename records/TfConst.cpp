@@ -30,7 +30,7 @@ constexpr int spinChars = 10;
 TfConst::TfConst(QWidget *parent) : TFormM(parent)
 {
     setWindowTitle(QStringLiteral("Константы и значения по умолчанию"));
-    _ds->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qConst")));
+    _ds->setDataSet(SharedModules::dataset(SharedQuery::qConst));
 
     auto *panel = new QVBoxLayout(_p1);
     GroupBox1 = createGroup("GroupBox1", QStringLiteral("Комиссионер"));
@@ -87,7 +87,7 @@ void TfConst::createAgentGroup()
 void TfConst::createPersonGroup()
 {
     auto *form = static_cast<QFormLayout *>(GroupBox2->layout());
-    Gorod = createLookup(form, "Gorod", "Fiz_ID_Gorod", "qGorod", QStringLiteral("Город"));
+    Gorod = createLookup(form, "Gorod", "Fiz_ID_Gorod", SharedQuery::qGorod, QStringLiteral("Город"));
     Gorod->setUpperCase(true);
     Gorod->setDropDownCount(10);
 }
@@ -95,8 +95,8 @@ void TfConst::createPersonGroup()
 void TfConst::createGoodsGroup()
 {
     auto *form = static_cast<QFormLayout *>(GroupBox3->layout());
-    Proiz = createLookup(form, "Proiz", "Tovar_Id_Proiz", "qProiz", QStringLiteral("Производство"));
-    EdIzm = createLookup(form, "EdIzm", "Tovar_Id_EdIzm", "qEdIzm", QStringLiteral("Единица измерения"));
+    Proiz = createLookup(form, "Proiz", "Tovar_Id_Proiz", SharedQuery::qProiz, QStringLiteral("Производство"));
+    EdIzm = createLookup(form, "EdIzm", "Tovar_Id_EdIzm", SharedQuery::qEdIzm, QStringLiteral("Единица измерения"));
     EdIzm->setUpperCase(true);
     EdIzm->setDropDownCount(20);
     wwDBSpinEdit1 = createSpinEdit(form, "wwDBSpinEdit1", "Tovar_Kol1", QStringLiteral("Количество\nпри поступлении"));
@@ -119,13 +119,13 @@ TwwDBEdit *TfConst::createEdit(QFormLayout *form, const char *name, const char *
 }
 
 TwwDBLookupCombo *TfConst::createLookup(QFormLayout *form, const char *name, const char *fieldName,
-                                        const char *queryName, const QString &caption)
+                                        SharedQuery::Name query, const QString &caption)
 {
     auto *combo = new TwwDBLookupCombo(form->parentWidget());
     combo->setObjectName(QLatin1String(name));
     combo->setDataSource(_ds);
     combo->setDataField(QLatin1String(fieldName));
-    combo->setLookupTable(SharedModules::dataset(QStringLiteral("DMSprav"), QLatin1String(queryName)));
+    combo->setLookupTable(SharedModules::dataset(query));
     combo->addColumn(QStringLiteral("Name"), lookupChars);
     combo->setOnNotInList(_lcInsert->onNotInList());
     auto *label = new QLabel(caption, form->parentWidget());

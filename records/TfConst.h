@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedQuery.h"
 #include "TFormM.h"
 
 class QFormLayout;
@@ -44,7 +45,7 @@ private:
     void alignFieldsOfGroups();
     TwwDBEdit *createEdit(QFormLayout *form, const char *name, const char *fieldName, const QString &caption);
     TwwDBLookupCombo *createLookup(QFormLayout *form, const char *name, const char *fieldName,
-                                   const char *queryName, const QString &caption);
+                                   SharedQuery::Name query, const QString &caption);
     TwwDBSpinEdit *createSpinEdit(QFormLayout *form, const char *name, const char *fieldName,
                                   const QString &caption);
 };

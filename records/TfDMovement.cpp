@@ -3,6 +3,8 @@
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
 #include "Field.h"
+#include "Kopecks.h"
+#include "ProgramClock.h"
 #include "SharedModules.h"
 #include "TApplication.h"
 #include "TwwDBDateTimePicker.h"
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
 
 namespace {
 
@@ -23,6 +24,20 @@ const QString confirmCaption = QStringLiteral("Подтверждение");
 // The money a user types into a movement.
 const QStringList typedMoney = {QStringLiteral("Cena"), QStringLiteral("Minus")};
 
+// The question that puts a departure to the user.
+QString question(MovementCheck::Departure departure)
+{
+    switch (departure) {
+    case MovementCheck::Departure::Markdown:
+        return QStringLiteral("Неправильно введена сумма уценки!\nСохранить?");
+    case MovementCheck::Departure::Quantity:
+        return QStringLiteral("Неправильно введено количество!\nСохранить?");
+    case MovementCheck::Departure::Price:
+        break;
+    }
+    return QStringLiteral("Неправильно введена цена!\nСохранить?");
+}
+
 int widthOf(const QWidget *control, const QString &sample)
 {
     return control->fontMetrics().horizontalAdvance(sample) + 36; // room for frame and button
@@ -30,11 +45,11 @@ int widthOf(const QWidget *control, const QString &sample)
 
 } // namespace
 
-TfDMovement::TfDMovement(const QString &caption, const QString &queryName, QWidget *parent)
+TfDMovement::TfDMovement(const QString &caption, SharedQuery::Name query, QWidget *parent)
     : TFormM(parent), columns_(new QGridLayout(_p1))
 {
     setWindowTitle(caption);
-    _ds->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), queryName));
+    _ds->setDataSet(SharedModules::dataset(query));
     columns_->setContentsMargins(16, 14, 16, 10);
     columns_->setHorizontalSpacing(16);
     columns_->setVerticalSpacing(3);
@@ -95,11 +110,6 @@ QLabel *TfDMovement::addColumn(const QString &caption, QWidget *control, QWidget
     return label;
 }
 
-qint64 TfDMovement::kopecks(double roubles)
-{
-    return std::llround(roubles * 100.0);
-}
-
 void TfDMovement::FormShow()
 {
     TFormM::FormShow();
@@ -127,7 +137,7 @@ void TfDMovement::keepMoneyToKopecks()
         Field *money = edited->findField(name);
         if (!money || money->isNull())
             continue;
-        const double rounded = double(kopecks(money->asFloat())) / 100.0;
+        const double rounded = Kopecks::rounded(money->asFloat());
         if (rounded != money->asFloat())
             money->setAsFloat(rounded);
     }
@@ -140,32 +150,31 @@ void TfDMovement::copyFromArticle(const QString &articleField, const QString &mo
 
 void TfDMovement::setToday(const QString &movementField)
 {
-    editedDataSet()->fieldByName(movementField)->setAsDate(QDate::currentDate());
+    editedDataSet()->fieldByName(movementField)->setAsDate(ProgramClock::today());
 }
 
-int TfDMovement::movementInteger(const QString &fieldName) const
+MovementCheck::Entry TfDMovement::entry() const
 {
-    return editedDataSet()->fieldByName(fieldName)->asInteger();
+    const Dataset *edited = editedDataSet();
+    const Field *markdown = edited->findField(QStringLiteral("Minus"));
+    MovementCheck::Entry entry;
+    entry.quantity = edited->fieldByName(QStringLiteral("Kol"))->asInteger();
+    entry.price = edited->fieldByName(QStringLiteral("Cena"))->asFloat();
+    entry.markdown = markdown ? markdown->asFloat() : 0.0;
+    return entry;
 }
 
-qint64 TfDMovement::movementKopecks(const QString &fieldName) const
+MovementCheck::Stock TfDMovement::stock() const
 {
-    return kopecks(editedDataSet()->fieldByName(fieldName)->asFloat());
-}
-
-int TfDMovement::articleInteger(const QString &fieldName) const
-{
-    return articleValue(fieldName).toInt();
-}
-
-qint64 TfDMovement::articleKopecks(const QString &fieldName) const
-{
-    return kopecks(articleValue(fieldName).toDouble());
+    MovementCheck::Stock stock;
+    stock.quantity = articleValue(QStringLiteral("KolTek")).toInt();
+    stock.price = articleValue(QStringLiteral("CenaTek")).toDouble();
+    return stock;
 }
 
 QVariant TfDMovement::articleValue(const QString &fieldName) const
 {
-    const Dataset *goods = SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qTovarTek"));
+    const Dataset *goods = SharedModules::dataset(SharedQuery::qTovarTek);
     if (!goods || !goods->isActive() || goods->isEmpty())
         return QVariant();
     return goods->fieldByName(fieldName)->value();
@@ -178,21 +187,25 @@ void TfDMovement::prefillNew()
     setToday(QStringLiteral("DateZ"));
 }
 
-bool TfDMovement::entriesConfirmed()
+QList<MovementCheck::Departure> TfDMovement::departures() const
 {
-    const bool moreThanStock = movementInteger(QStringLiteral("Kol")) > articleInteger(QStringLiteral("KolTek"));
-    const bool otherPrice = movementKopecks(QStringLiteral("Cena")) != articleKopecks(QStringLiteral("CenaTek"));
-    return confirmed(moreThanStock, wrongQuantity, Kol) && confirmed(otherPrice, wrongPrice, Cena);
+    return MovementCheck::goodsLeaving(entry(), stock());
 }
 
-bool TfDMovement::confirmed(bool departs, const QString &message, QWidget *control)
+QWidget *TfDMovement::controlOf(MovementCheck::Departure departure) const
 {
-    if (!departs)
-        return true;
-    const auto answer = TApplication::messageBox(message, confirmCaption, QMessageBox::Question,
-                                                 QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        return true;
-    control->setFocus(Qt::OtherFocusReason);
-    return false;
+    return departure == MovementCheck::Departure::Price ? static_cast<QWidget *>(Cena) : Kol;
+}
+
+bool TfDMovement::entriesConfirmed()
+{
+    for (MovementCheck::Departure departure : departures()) {
+        const auto answer = TApplication::messageBox(question(departure), confirmCaption, QMessageBox::Question,
+                                                     QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            controlOf(departure)->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
 }

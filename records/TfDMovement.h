@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MovementCheck.h"
+#include "SharedQuery.h"
 #include "TFormM.h"
 
 class QGridLayout;
@@ -15,11 +17,10 @@ class TwwDBSpinEdit;
 // saving a new movement first puts every departure from them to the user as a Yes/No
 // question. Edited movements are saved without questions.
 //
-// Money is kept to whole kopecks: the price and markdown typed into a movement are
-// rounded to kopecks before they are checked and saved (the edits show two decimals,
-// so what is saved is what the user sees), and CenaTek is rounded to kopecks where the
-// database derives it. Prices are then compared exactly, as whole kopecks: 100,03
-// typed equals 100,10 marked down by 0,05 and 0,02.
+// Money is kept to whole kopecks (Kopecks): the price and markdown typed into a
+// movement are rounded to kopecks before they are checked and saved (the edits show two
+// decimals, so what is saved is what the user sees), and CenaTek is rounded to kopecks
+// where the database derives it. The questions themselves are MovementCheck's rules.
 class TfDMovement : public TFormM
 {
     Q_OBJECT
@@ -29,9 +30,6 @@ public:
     TwwDBSpinEdit *Kol;
     TwwDBEdit *Cena;
 
-    // Whole kopecks of an amount in roubles, half a kopeck away from zero.
-    static qint64 kopecks(double roubles);
-
 public slots:
     // Base showing; a new movement pre-filled; the date's text selected.
     void FormShow() override;
@@ -39,12 +37,7 @@ public slots:
     void _bOKClick() override;
 
 protected:
-    // The questions of a new movement.
-    inline static const QString wrongQuantity = QStringLiteral("Неправильно введено количество!\nСохранить?");
-    inline static const QString wrongPrice = QStringLiteral("Неправильно введена цена!\nСохранить?");
-    inline static const QString wrongMarkdown = QStringLiteral("Неправильно введена сумма уценки!\nСохранить?");
-
-    TfDMovement(const QString &caption, const QString &queryName, QWidget *parent);
+    TfDMovement(const QString &caption, SharedQuery::Name query, QWidget *parent);
 
     // The controls stand side by side, each under its label (a label of fewer lines
     // starts with line breaks, so that the controls line up), and take the focus in
@@ -57,27 +50,26 @@ protected:
     // leaving the store (a sale, a return) take Kol := KolTek, then Cena := CenaTek,
     // then DateZ := today.
     virtual void prefillNew();
-    // The questions of a new movement, in their order; false once the user says No.
+    // Where a new movement departs from the stock, in the order of the questions.
     // Goods leaving the store: not more than the stock, at the current price.
-    virtual bool entriesConfirmed();
+    virtual QList<MovementCheck::Departure> departures() const;
+    // The control that a departure's question puts the focus on when the user says No.
+    virtual QWidget *controlOf(MovementCheck::Departure departure) const;
 
     // Value for value from the current article into the movement; an empty value, or
     // no current article, empties the field.
     void copyFromArticle(const QString &articleField, const QString &movementField);
     void setToday(const QString &movementField);
 
-    // The values as the questions read them: whole numbers, money as kopecks, an
-    // empty field as 0.
-    int movementInteger(const QString &fieldName) const;
-    qint64 movementKopecks(const QString &fieldName) const;
-    int articleInteger(const QString &fieldName) const;
-    qint64 articleKopecks(const QString &fieldName) const;
-
-    // Asks message when the entry departs from the stock; No puts the focus on control
-    // and gives false.
-    bool confirmed(bool departs, const QString &message, QWidget *control);
+    // The movement and the current article as the rules read them; an empty field,
+    // or no current article, as 0.
+    MovementCheck::Entry entry() const;
+    MovementCheck::Stock stock() const;
 
 private:
+    // Asks each departure's question in turn; false once the user says No, with the
+    // focus on the departure's control.
+    bool entriesConfirmed();
     void keepMoneyToKopecks();
     // The value of a field of the current article, null when there is none.
     QVariant articleValue(const QString &fieldName) const;

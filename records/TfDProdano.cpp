@@ -5,7 +5,7 @@
 #include "TwwDBSpinEdit.h"
 
 TfDProdano::TfDProdano(QWidget *parent)
-    : TfDMovement(QStringLiteral("Движение: продано"), QStringLiteral("qDProdano"), parent)
+    : TfDMovement(QStringLiteral("Движение: продано"), SharedQuery::qDProdano, parent)
 {
     addColumn(QStringLiteral("Дата продажи *"), DateZ);
     addColumn(QStringLiteral("\nКоличество *"), Kol);

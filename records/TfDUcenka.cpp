@@ -5,7 +5,7 @@
 #include "TwwDBSpinEdit.h"
 
 TfDUcenka::TfDUcenka(QWidget *parent)
-    : TfDMovement(QStringLiteral("Движение: уценка"), QStringLiteral("qDUcenka"), parent)
+    : TfDMovement(QStringLiteral("Движение: уценка"), SharedQuery::qDUcenka, parent)
 {
     Minus = makeMoneyEdit(QStringLiteral("Minus"), QStringLiteral("Minus"));
     addColumn(QStringLiteral("Дата уценки *"), DateZ);
@@ -21,13 +21,12 @@ void TfDUcenka::prefillNew()
     setToday(QStringLiteral("DateZ"));
 }
 
-// Equal amounts pass: the price may go down to zero.
-bool TfDUcenka::entriesConfirmed()
+QList<MovementCheck::Departure> TfDUcenka::departures() const
 {
-    const qint64 cenaTek = articleKopecks(QStringLiteral("CenaTek"));
-    const bool belowZero = movementKopecks(QStringLiteral("Minus")) > cenaTek;
-    const bool notWholeStock = movementInteger(QStringLiteral("Kol")) != articleInteger(QStringLiteral("KolTek"));
-    const bool otherPrice = movementKopecks(QStringLiteral("Cena")) != cenaTek;
-    return confirmed(belowZero, wrongMarkdown, Minus) && confirmed(notWholeStock, wrongQuantity, Kol)
-        && confirmed(otherPrice, wrongPrice, Cena);
+    return MovementCheck::markdown(entry(), stock());
+}
+
+QWidget *TfDUcenka::controlOf(MovementCheck::Departure departure) const
+{
+    return departure == MovementCheck::Departure::Markdown ? Minus : TfDMovement::controlOf(departure);
 }

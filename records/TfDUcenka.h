@@ -19,5 +19,6 @@ public:
 protected:
     // Cena := CenaTek, then Kol := KolTek, then DateZ := today; Minus stays empty.
     void prefillNew() override;
-    bool entriesConfirmed() override;
+    QList<MovementCheck::Departure> departures() const override;
+    QWidget *controlOf(MovementCheck::Departure departure) const override;
 };

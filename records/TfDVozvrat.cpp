@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "Field.h"
+#include "ReturnActNumbers.h"
 #include "SharedModules.h"
 #include "TApplication.h"
 #include "TwwDBDateTimePicker.h"
@@ -36,7 +37,7 @@ QIcon calculatorGlyph()
 } // namespace
 
 TfDVozvrat::TfDVozvrat(QWidget *parent)
-    : TfDMovement(QStringLiteral("Движение: возврат"), QStringLiteral("qDVozvrat"), parent)
+    : TfDMovement(QStringLiteral("Движение: возврат"), SharedQuery::qDVozvrat, parent)
 {
     wwDBSpinEdit1 = makeCountEdit(QStringLiteral("wwDBSpinEdit1"), QStringLiteral("NomAkt"));
     SpeedButton1 = new QToolButton(_p1);
@@ -65,19 +66,8 @@ void TfDVozvrat::SpeedButton1Click()
     DateZ->updateRecord();
     Dataset *edited = editedDataSet();
     const int year = edited->fieldByName(QStringLiteral("DateZ"))->asDate().year();
-    const int greatest = greatestActNumber(year);
+    const int next = ReturnActNumbers(SharedModules::query1()).next(year);
     if (!edited->isEditing())
         edited->edit();
-    edited->fieldByName(QStringLiteral("NomAkt"))->setAsInteger(greatest + 1);
-}
-
-// Over the returns table itself, all articles and cards; none numbered gives 0.
-int TfDVozvrat::greatestActNumber(int year)
-{
-    Dataset *query = SharedModules::query1();
-    query->close();
-    query->setSql({QStringLiteral("Select Max(NomAkt) as M"), QStringLiteral("from DVozvrat"),
-                   QStringLiteral("Where Year(DateZ)=") + QString::number(year)});
-    query->open();
-    return query->fieldByName(QStringLiteral("M"))->asInteger();
+    edited->fieldByName(QStringLiteral("NomAkt"))->setAsInteger(next);
 }

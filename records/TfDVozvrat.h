@@ -22,7 +22,4 @@ public:
 public slots:
     // NomAkt := the greatest act number of the year of the return date, plus one.
     void SpeedButton1Click();
-
-private:
-    int greatestActNumber(int year);
 };

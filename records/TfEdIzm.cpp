@@ -1,3 +1,3 @@
 #include "TfEdIzm.h"
 
-TfEdIzm::TfEdIzm(QWidget *parent) : TfSprav(QStringLiteral("Единица измерения"), QStringLiteral("qEdIzm"), 20, parent) {}
+TfEdIzm::TfEdIzm(QWidget *parent) : TfSprav(QStringLiteral("Единица измерения"), SharedQuery::qEdIzm, 20, parent) {}

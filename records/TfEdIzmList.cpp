@@ -1,7 +1,7 @@
 #include "TfEdIzmList.h"
 
 TfEdIzmList::TfEdIzmList(QWidget *parent)
-    : TfSpravList(QStringLiteral("Единицы измерения"), QStringLiteral("Единицы измерения"), QStringLiteral("qEdIzm"),
+    : TfSpravList(QStringLiteral("Единицы измерения"), QStringLiteral("Единицы измерения"), SharedQuery::qEdIzm,
                   QStringLiteral("fEdIzm"),
                   {
                    {QStringLiteral("Name"), 50, QStringLiteral("Наименование")},

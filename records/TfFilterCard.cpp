@@ -1,6 +1,7 @@
 #include "TfFilterCard.h"
 
 #include "ApplicationComponents.h"
+#include "CardListStatement.h"
 #include "ComponentOwnership.h"
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataGrid.h"
@@ -37,11 +38,6 @@ constexpr int typingPauseMs = 300;
 const QString placeSection = QStringLiteral("fFilterCard");
 const QColor clRed(255, 0, 0);
 const QColor clGray(128, 128, 128);
-
-Dataset *sharedQuery(const QString &name)
-{
-    return SharedModules::dataset(QStringLiteral("DMSprav"), name);
-}
 
 QLabel *dash(QWidget *parent)
 {
@@ -118,7 +114,7 @@ void TfFilterCard::createCardGroup()
     grid->addWidget(dash(gbCard), 1, 2);
     grid->addWidget(DateZ2, 1, 3);
 
-    Fiz = createLookup(gbCard, "Fiz", "qFiz", 10);
+    Fiz = createLookup(gbCard, "Fiz", SharedQuery::qFiz, 10);
     Fiz->addColumn(QStringLiteral("Name"), 40, QStringLiteral("Фамилия Имя Отчество"));
     Fiz->addColumn(QStringLiteral("DR"), 10, QStringLiteral("Дата~рождения"));
     Fiz->addColumn(QStringLiteral("lGorod"), 15, QStringLiteral("Город"));
@@ -143,7 +139,7 @@ void TfFilterCard::createGoodsGroup()
     auto *grid = new QGridLayout(gbTovar);
     grid->setColumnStretch(2, 1);
 
-    Predmet = createLookup(gbTovar, "Predmet", "qPredmet", 20);
+    Predmet = createLookup(gbTovar, "Predmet", SharedQuery::qPredmet, 20);
     Predmet->addColumn(QStringLiteral("Name"), 40);
     addLabel(grid, 0, 0, QStringLiteral("Номенклатура товара"), Predmet);
     grid->addWidget(Predmet, 0, 1, 1, 2);
@@ -219,11 +215,11 @@ TwwDBDateTimePicker *TfFilterCard::createDatePicker(QWidget *parent, const char 
     return picker;
 }
 
-TwwDBLookupCombo *TfFilterCard::createLookup(QWidget *parent, const char *name, const char *queryName, int rows)
+TwwDBLookupCombo *TfFilterCard::createLookup(QWidget *parent, const char *name, SharedQuery::Name query, int rows)
 {
     auto *combo = new TwwDBLookupCombo(parent);
     combo->setObjectName(QLatin1String(name));
-    combo->setLookupTable(sharedQuery(QLatin1String(queryName)));
+    combo->setLookupTable(SharedModules::dataset(query));
     combo->setLookupField(QStringLiteral("id"));
     combo->setDropDownCount(rows);
     combo->setUpperCase(true);
@@ -310,11 +306,13 @@ void TfFilterCard::ApplyCardFilter()
         return;
     AppliedFilter = selection;
 
-    Dataset *cards = sharedQuery(QStringLiteral("qCardGrid"));
+    Dataset *cards = SharedModules::dataset(SharedQuery::qCardGrid);
     if (!cards)
         return;
+    CardListStatement statement(cards->sql());
+    statement.setSelection(selection);
     cards->close();
-    cards->setSql(CardFilter::statement(cards->sql(), selection));
+    cards->setSql(statement.lines());
     cards->open();
 }
 

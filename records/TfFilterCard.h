@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardFilter.h"
+#include "SharedQuery.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -96,7 +97,7 @@ private:
     QWidget *createFoot();
     TwwDBSpinEdit *createSpinEdit(QWidget *parent, const char *name, int decimals, int chars);
     TwwDBDateTimePicker *createDatePicker(QWidget *parent, const char *name);
-    TwwDBLookupCombo *createLookup(QWidget *parent, const char *name, const char *queryName, int rows);
+    TwwDBLookupCombo *createLookup(QWidget *parent, const char *name, SharedQuery::Name query, int rows);
     QCheckBox *createCheckBox(QWidget *parent, const char *name, const QString &caption);
     void connectCriteria();
     void showFilterState();

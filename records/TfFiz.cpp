@@ -33,7 +33,7 @@ constexpr int lookupRows = 10;
 TfFiz::TfFiz(QWidget *parent) : TFormM(parent)
 {
     setWindowTitle(QStringLiteral("Физическое лицо"));
-    _ds->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qFiz")));
+    _ds->setDataSet(SharedModules::dataset(SharedQuery::qFiz));
 
     auto *panel = new QVBoxLayout(_p1);
     auto *person = new QGridLayout;
@@ -88,18 +88,18 @@ void TfFiz::createPassportGroup(QGridLayout *grid)
     addLabel(grid, 0, 4, QStringLiteral("Дата выдачи *"), Kogda);
     grid->addWidget(Kogda, 0, 5);
 
-    Kem = createLookup(GroupBox1, "Kem", "Id_Kem", "qKem", 60);
+    Kem = createLookup(GroupBox1, "Kem", "Id_Kem", SharedQuery::qKem, 60);
     addLabel(grid, 1, 0, QStringLiteral("Кем выдан *"), Kem);
     grid->addWidget(Kem, 1, 1, 1, 5);
 }
 
 void TfFiz::createAddressGroup(QGridLayout *grid)
 {
-    Gorod = createLookup(GroupBox2, "Gorod", "ID_Gorod", "qGorod", 40);
+    Gorod = createLookup(GroupBox2, "Gorod", "ID_Gorod", SharedQuery::qGorod, 40);
     addLabel(grid, 0, 0, QStringLiteral("Город *"), Gorod);
     grid->addWidget(Gorod, 0, 1, 1, 3);
 
-    Street = createLookup(GroupBox2, "Street", "ID_Street", "qStreet", 40);
+    Street = createLookup(GroupBox2, "Street", "ID_Street", SharedQuery::qStreet, 40);
     addLabel(grid, 1, 0, QStringLiteral("Улица *"), Street);
     grid->addWidget(Street, 1, 1, 1, 3);
 
@@ -166,13 +166,13 @@ TwwDBDateTimePicker *TfFiz::createDatePicker(QWidget *parent, const char *name)
 }
 
 TwwDBLookupCombo *TfFiz::createLookup(QWidget *parent, const char *name, const char *fieldName,
-                                      const char *queryName, int chars)
+                                      SharedQuery::Name query, int chars)
 {
     auto *combo = new TwwDBLookupCombo(parent);
     combo->setObjectName(QLatin1String(name));
     combo->setDataSource(_ds);
     combo->setDataField(QLatin1String(fieldName));
-    combo->setLookupTable(SharedModules::dataset(QStringLiteral("DMSprav"), QLatin1String(queryName)));
+    combo->setLookupTable(SharedModules::dataset(query));
     combo->addColumn(QStringLiteral("Name"), chars);
     combo->setDropDownCount(lookupRows);
     combo->setUpperCase(true);

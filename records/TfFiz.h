@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedQuery.h"
 #include "TFormM.h"
 
 class QGridLayout;
@@ -50,7 +51,7 @@ private:
     TwwDBEdit *createEdit(QWidget *parent, const char *name, const char *fieldName, int chars);
     TwwDBDateTimePicker *createDatePicker(QWidget *parent, const char *name);
     TwwDBLookupCombo *createLookup(QWidget *parent, const char *name, const char *fieldName,
-                                   const char *queryName, int chars);
+                                   SharedQuery::Name query, int chars);
     void followSeriesFocus(QWidget *old, QWidget *now);
     void alignAddressLists();
 };

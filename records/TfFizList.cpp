@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 TfFizList::TfFizList(QWidget *parent)
-    : TfSpravList(QStringLiteral("Физические лица"), QString(), QStringLiteral("qFiz"), QStringLiteral("fFiz"),
+    : TfSpravList(QStringLiteral("Физические лица"), QString(), SharedQuery::qFiz, QStringLiteral("fFiz"),
                   {
                       {QStringLiteral("Name"), 40, QStringLiteral("Фамилия Имя Отчество")},
                       {QStringLiteral("DR"), 10, QStringLiteral("Дата~рождения")},

@@ -1,3 +1,3 @@
 #include "TfGorod.h"
 
-TfGorod::TfGorod(QWidget *parent) : TfSprav(QStringLiteral("Город"), QStringLiteral("qGorod"), 40, parent) {}
+TfGorod::TfGorod(QWidget *parent) : TfSprav(QStringLiteral("Город"), SharedQuery::qGorod, 40, parent) {}

@@ -1,3 +1,3 @@
 #include "TfKem.h"
 
-TfKem::TfKem(QWidget *parent) : TfSprav(QStringLiteral("Кем выдан паспорт"), QStringLiteral("qKem"), 60, parent) {}
+TfKem::TfKem(QWidget *parent) : TfSprav(QStringLiteral("Кем выдан паспорт"), SharedQuery::qKem, 60, parent) {}

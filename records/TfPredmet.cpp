@@ -1,3 +1,3 @@
 #include "TfPredmet.h"
 
-TfPredmet::TfPredmet(QWidget *parent) : TfSprav(QStringLiteral("Номенклатура товаров"), QStringLiteral("qPredmet"), 60, parent) {}
+TfPredmet::TfPredmet(QWidget *parent) : TfSprav(QStringLiteral("Номенклатура товаров"), SharedQuery::qPredmet, 60, parent) {}

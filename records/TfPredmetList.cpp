@@ -1,7 +1,7 @@
 #include "TfPredmetList.h"
 
 TfPredmetList::TfPredmetList(QWidget *parent)
-    : TfSpravList(QStringLiteral("Номенклатура товаров"), QStringLiteral("Номенклатура товаров"), QStringLiteral("qPredmet"),
+    : TfSpravList(QStringLiteral("Номенклатура товаров"), QStringLiteral("Номенклатура товаров"), SharedQuery::qPredmet,
                   QStringLiteral("fPredmet"),
                   {
                    {QStringLiteral("Name"), 50, QStringLiteral("Наименование")},

@@ -1,3 +1,3 @@
 #include "TfProiz.h"
 
-TfProiz::TfProiz(QWidget *parent) : TfSprav(QStringLiteral("Изготовитель"), QStringLiteral("qProiz"), 60, parent) {}
+TfProiz::TfProiz(QWidget *parent) : TfSprav(QStringLiteral("Изготовитель"), SharedQuery::qProiz, 60, parent) {}

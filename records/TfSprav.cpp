@@ -5,11 +5,11 @@
 #include "SharedModules.h"
 #include "TwwDBEdit.h"
 
-TfSprav::TfSprav(const QString &caption, const QString &queryName, int nameChars, QWidget *parent)
+TfSprav::TfSprav(const QString &caption, SharedQuery::Name query, int nameChars, QWidget *parent)
     : TFormM(parent), wwDBEdit1(new TwwDBEdit(_p1))
 {
     setWindowTitle(caption);
-    _ds->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), queryName));
+    _ds->setDataSet(SharedModules::dataset(query));
 
     wwDBEdit1->setObjectName(QStringLiteral("wwDBEdit1"));
     wwDBEdit1->setDataSource(_ds);

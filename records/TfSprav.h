@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedQuery.h"
 #include "TFormM.h"
 
 class TwwDBEdit;
@@ -18,5 +19,5 @@ public:
 protected:
     // The caption, the query of DMSprav that the dialog edits, and how many characters
     // the name field shows.
-    TfSprav(const QString &caption, const QString &queryName, int nameChars, QWidget *parent);
+    TfSprav(const QString &caption, SharedQuery::Name query, int nameChars, QWidget *parent);
 };

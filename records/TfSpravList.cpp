@@ -16,7 +16,7 @@ constexpr int listHeight = 540;
 
 } // namespace
 
-TfSpravList::TfSpravList(const QString &caption, const QString &groupTitle, const QString &queryName,
+TfSpravList::TfSpravList(const QString &caption, const QString &groupTitle, SharedQuery::Name query,
                          const QString &dialogName, const QList<GridColumn> &columns, QWidget *parent)
     : QDialog(parent), layout_(new QVBoxLayout(this))
 {
@@ -24,7 +24,7 @@ TfSpravList::TfSpravList(const QString &caption, const QString &groupTitle, cons
     layout_->setContentsMargins(4, 4, 4, 4);
     FrameM1 = new TFrameM(this);
     FrameM1->setObjectName(QStringLiteral("FrameM1"));
-    FrameM1->setDataSet(SharedModules::dataset(QStringLiteral("DMSprav"), queryName));
+    FrameM1->setDataSet(SharedModules::dataset(query));
     FrameM1->gbMain->setTitle(groupTitle);
     FrameM1->NameForm->setText(dialogName);
     FrameM1->_g->setColumns(columns);

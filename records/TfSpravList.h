@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridColumn.h"
+#include "SharedQuery.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,7 +22,7 @@ public:
 protected:
     // The window's caption, the frame's group title, the query of DMSprav, the record
     // dialog's name and the grid's columns.
-    TfSpravList(const QString &caption, const QString &groupTitle, const QString &queryName,
+    TfSpravList(const QString &caption, const QString &groupTitle, SharedQuery::Name query,
                 const QString &dialogName, const QList<GridColumn> &columns, QWidget *parent);
 
     QVBoxLayout *windowLayout() const { return layout_; }

@@ -1,3 +1,3 @@
 #include "TfStreet.h"
 
-TfStreet::TfStreet(QWidget *parent) : TfSprav(QStringLiteral("Улица"), QStringLiteral("qStreet"), 40, parent) {}
+TfStreet::TfStreet(QWidget *parent) : TfSprav(QStringLiteral("Улица"), SharedQuery::qStreet, 40, parent) {}

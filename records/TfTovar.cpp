@@ -13,13 +13,6 @@
 
 namespace {
 
-const QString dataModule = QStringLiteral("DMSprav");
-
-Dataset *sharedQuery(const QString &name)
-{
-    return SharedModules::dataset(dataModule, name);
-}
-
 int charsWide(const QWidget *control, int chars)
 {
     return control->fontMetrics().averageCharWidth() * chars + 30; // room for frame and button
@@ -30,19 +23,19 @@ int charsWide(const QWidget *control, int chars)
 TfTovar::TfTovar(QWidget *parent) : TFormMRO(parent)
 {
     setWindowTitle(QStringLiteral("Товар"));
-    _ds->setDataSet(sharedQuery(QStringLiteral("qTovar")));
-    _dsRO->setDataSet(sharedQuery(QStringLiteral("qTovarTek")));
+    _ds->setDataSet(SharedModules::dataset(SharedQuery::qTovar));
+    _dsRO->setDataSet(SharedModules::dataset(SharedQuery::qTovarTek));
 
-    Predmet = makeLookup(QStringLiteral("Predmet"), QStringLiteral("Id_Predmet"), QStringLiteral("qPredmet"));
+    Predmet = makeLookup(QStringLiteral("Predmet"), QStringLiteral("Id_Predmet"), SharedQuery::qPredmet);
     Predmet->setUpperCase(true);
     Predmet->setDropDownCount(20);
     Predmet->setOnNotInList(_lcInsert->onNotInList());
     Opis = makeEdit(QStringLiteral("Opis"), QStringLiteral("Opis"));
     Art = makeEdit(QStringLiteral("Art"), QStringLiteral("Art"));
     Art->setFixedWidth(charsWide(Art, 20));
-    Proiz = makeLookup(QStringLiteral("Proiz"), QStringLiteral("Id_Proiz"), QStringLiteral("qProiz"));
+    Proiz = makeLookup(QStringLiteral("Proiz"), QStringLiteral("Id_Proiz"), SharedQuery::qProiz);
     Proiz->setOnNotInList(_lcInsert->onNotInList());
-    EdIzm = makeLookup(QStringLiteral("EdIzm"), QStringLiteral("ID_EdIzm"), QStringLiteral("qEdIzm"));
+    EdIzm = makeLookup(QStringLiteral("EdIzm"), QStringLiteral("ID_EdIzm"), SharedQuery::qEdIzm);
     EdIzm->setUpperCase(true);
     EdIzm->setDropDownCount(20);
     EdIzm->setOnNotInList(_lcNotAccept->onNotInList());
@@ -71,13 +64,13 @@ TfTovar::TfTovar(QWidget *parent) : TFormMRO(parent)
     setTabOrder(_bOK, _bCancel);
 }
 
-TwwDBLookupCombo *TfTovar::makeLookup(const QString &name, const QString &fieldName, const QString &queryName)
+TwwDBLookupCombo *TfTovar::makeLookup(const QString &name, const QString &fieldName, SharedQuery::Name query)
 {
     auto *combo = new TwwDBLookupCombo(_p1);
     combo->setObjectName(name);
     combo->setDataSource(_ds);
     combo->setDataField(fieldName);
-    combo->setLookupTable(sharedQuery(queryName));
+    combo->setLookupTable(SharedModules::dataset(query));
     combo->setLookupField(QStringLiteral("id"));
     combo->addColumn(QStringLiteral("Name"), 40);
     combo->setFixedWidth(charsWide(combo, 45));
@@ -111,7 +104,7 @@ void TfTovar::FormShow()
     TFormMRO::FormShow();
     if (!IsNew)
         return;
-    const Dataset *cards = sharedQuery(QStringLiteral("qCardGrid"));
+    const Dataset *cards = SharedModules::dataset(SharedQuery::qCardGrid);
     const bool onCard = cards && cards->isActive() && !cards->isEmpty();
     const int card = onCard ? cards->fieldByName(QStringLiteral("Id"))->asInteger() : 0;
     editedDataSet()->fieldByName(QStringLiteral("Id_Card"))->setAsInteger(card);
@@ -120,8 +113,8 @@ void TfTovar::FormShow()
 void TfTovar::_bOKClick()
 {
     TFormMRO::_bOKClick();
-    for (const char *name : {"qDProdano", "qDVozvrat", "qDUcenka"}) {
-        Dataset *movements = sharedQuery(QLatin1String(name));
+    for (SharedQuery::Name name : {SharedQuery::qDProdano, SharedQuery::qDVozvrat, SharedQuery::qDUcenka}) {
+        Dataset *movements = SharedModules::dataset(name);
         movements->close();
         movements->open();
     }

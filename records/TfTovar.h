@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedQuery.h"
 #include "TFormMRO.h"
 
 class TwwDBEdit;
@@ -35,7 +36,7 @@ public slots:
     void _bOKClick() override;
 
 private:
-    TwwDBLookupCombo *makeLookup(const QString &name, const QString &fieldName, const QString &queryName);
+    TwwDBLookupCombo *makeLookup(const QString &name, const QString &fieldName, SharedQuery::Name query);
     TwwDBEdit *makeEdit(const QString &name, const QString &fieldName);
     TwwDBSpinEdit *makeSpinEdit(const QString &name, const QString &fieldName, int decimals);
 };

@@ -9,7 +9,7 @@
 
 Dataset *ReferenceTransfer::references()
 {
-    return SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qReferences"));
+    return SharedModules::dataset(SharedQuery::qReferences);
 }
 
 void ReferenceTransfer::FilterReferences(const QString &tableName)

@@ -443,7 +443,7 @@ void TFrameM::_gUpdateFooter()
 void TFrameM::loadReferenceButtons()
 {
     if (!_ID->isHidden()) {
-        Dataset *references = SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qReferences"));
+        Dataset *references = SharedModules::dataset(SharedQuery::qReferences);
         bool isMaster = false;
         if (references) {
             references->setFilter(QString());

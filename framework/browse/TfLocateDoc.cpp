@@ -47,7 +47,7 @@ void TfLocateDoc::FormCreate()
 // The years are read on the connection of the scratch query.
 void TfLocateDoc::attachConnection()
 {
-    if (const Dataset *query1 = SharedModules::dataset(QStringLiteral("DmSqlAdd"), QStringLiteral("Query1")))
+    if (const Dataset *query1 = SharedModules::findQuery1())
         qG->setConnection(query1->connection());
 }
 

@@ -1,6 +1,5 @@
 #include "TfRefInfo.h"
 
-#include "ApplicationComponents.h"
 #include "CaptionGroupBox.h"
 #include "Connection.h"
 #include "DBNavigator.h"
@@ -12,6 +11,7 @@
 #include "ProgramValues.h"
 #include "ReferenceTransfer.h"
 #include "SchemaNames.h"
+#include "SharedModules.h"
 #include "SqlError.h"
 #include "StatusPanelBar.h"
 #include "TApplication.h"
@@ -107,8 +107,8 @@ void TfRefInfo::buildComponents()
 // The listing runs on the program's one connection.
 void TfRefInfo::FormCreate()
 {
-    if (const QObject *module = ApplicationComponents::find(QStringLiteral("DMSprav")))
-        q1->setConnection(module->findChild<Connection *>(QStringLiteral("ADOConnection1")));
+    if (Connection *connection = SharedModules::connection())
+        q1->setConnection(connection);
 }
 
 void TfRefInfo::showEvent(QShowEvent *event)

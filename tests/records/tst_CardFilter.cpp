@@ -33,8 +33,7 @@ QString article(const QString &literal)
 
 } // namespace
 
-// The selection text of the card filter and the statement of the card list built
-// around it. The locale is Russian, so a decimal comma would show where a dot is due.
+// The selection text of the card filter. The locale is Russian, so a decimal comma would show where a dot is due.
 class tst_CardFilter : public QObject
 {
     Q_OBJECT
@@ -111,31 +110,6 @@ private slots:
         QFETCH(Criteria, criteria);
         QFETCH(QString, selection);
         QCOMPARE(CardFilter::selection(criteria), selection);
-    }
-
-    void statementKeepsOrderingLast_data()
-    {
-        QTest::addColumn<QStringList>("current");
-        QTest::addColumn<QString>("selection");
-        QTest::addColumn<QStringList>("statement");
-
-        QTest::newRow("selection added")
-            << QStringList{"Select *", "from qCardGrid", "Order By ID"} << "(Max=0)"
-            << QStringList{"Select *", "from qCardGrid", "Where (Max=0)", "Order By ID"};
-        QTest::newRow("selection replaced")
-            << QStringList{"Select *", "from qCardGrid", "Where (Max=0)", "Order By Name"} << "(IsDateV=1)"
-            << QStringList{"Select *", "from qCardGrid", "Where (IsDateV=1)", "Order By Name"};
-        QTest::newRow("selection removed")
-            << QStringList{"Select *", "from qCardGrid", "Where (Max=0)", "Order By DateZ"} << QString()
-            << QStringList{"Select *", "from qCardGrid", "Order By DateZ"};
-    }
-
-    void statementKeepsOrderingLast()
-    {
-        QFETCH(QStringList, current);
-        QFETCH(QString, selection);
-        QFETCH(QStringList, statement);
-        QCOMPARE(CardFilter::statement(current, selection), statement);
     }
 };
 
