@@ -10,7 +10,7 @@ MarkdownActReport::MarkdownActReport(Dataset *rows, QObject *parent) : TxlReport
 
 QString MarkdownActReport::FrameM1_ReportClick()
 {
-    Dataset *acts = SharedModules::dataset(QStringLiteral("DMSprav"), QStringLiteral("qAktUcenka"));
+    Dataset *acts = SharedModules::dataset(SharedQuery::qAktUcenka);
     if (!hasDataSources()) {
         addDataSource(QStringLiteral("q"), rows_, QStringLiteral("Range1"));
         addDataSource(QStringLiteral("qAktUcenka"), acts);

@@ -9,11 +9,11 @@
 
 namespace {
 
-Dataset *shared(const char *name)
+Dataset *shared(SharedQuery::Name name)
 {
-    Dataset *dataSet = SharedModules::dataset(QStringLiteral("DMSprav"), QLatin1String(name));
+    Dataset *dataSet = SharedModules::dataset(name);
     if (!dataSet)
-        throw std::runtime_error(QStringLiteral("Нет набора данных %1").arg(QLatin1String(name)).toStdString());
+        throw std::runtime_error(QStringLiteral("Нет набора данных %1").arg(SharedQuery::name(name)).toStdString());
     return dataSet;
 }
 
@@ -32,16 +32,16 @@ ReturnActReport::ReturnActReport(QObject *parent) : TxlReport(parent)
 
 QString ReturnActReport::FrameM5_ReportClick()
 {
-    Dataset *returns = shared("qDVozvrat");
-    Dataset *cards = shared("qCardGrid");
+    Dataset *returns = shared(SharedQuery::qDVozvrat);
+    Dataset *cards = shared(SharedQuery::qCardGrid);
     setParam(QStringLiteral("Sum1"), SumToWords(returns->fieldByName(QStringLiteral("Cena"))->asString()));
     setParam(QStringLiteral("Sum2"), SumToWords(returns->fieldByName(QStringLiteral("vKolCena"))->asString()));
     setParam(QStringLiteral("Id"), cards->fieldByName(QStringLiteral("id"))->asInteger());
     setParam(QStringLiteral("DateZ"), dateTimeOf(cards->fieldByName(QStringLiteral("DateZ"))));
     if (!hasDataSources()) {
         addDataSource(QStringLiteral("qDVozvrat"), returns);
-        addDataSource(QStringLiteral("qConst"), shared("qConst"));
-        addDataSource(QStringLiteral("qTovar"), shared("qTovarTek"));
+        addDataSource(QStringLiteral("qConst"), shared(SharedQuery::qConst));
+        addDataSource(QStringLiteral("qTovar"), shared(SharedQuery::qTovarTek));
     }
     return Report(documentTag(returns, QStringLiteral("NomAkt")));
 }

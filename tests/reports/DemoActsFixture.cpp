@@ -8,7 +8,6 @@
 #include "Field.h"
 #include "Parameter.h"
 #include "ProgramValues.h"
-#include "SharedModules.h"
 #include "SqliteHandle.h"
 #include "TDMSprav.h"
 #include "TfAktUcenkaList.h"
@@ -50,7 +49,7 @@ DemoActsFixture::~DemoActsFixture()
 
 Dataset *DemoActsFixture::query(const char *name) const
 {
-    return SharedModules::dataset(QStringLiteral("DMSprav"), QLatin1String(name));
+    return module_->findDataset(QLatin1String(name));
 }
 
 QVariant DemoActsFixture::scalar(const QString &sql) const
