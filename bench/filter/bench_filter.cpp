@@ -6,6 +6,7 @@
 //
 // Make the store with: build/tools/velmar-dbtool --demo large --seed 1 --until 2026-12-01 <store.db>
 #include "CardFilter.h"
+#include "CardListStatement.h"
 #include "Connection.h"
 #include "DateSerial.h"
 #include "SqlError.h"
@@ -88,7 +89,7 @@ int main(int argc, char *argv[])
         const double base = bestMs(5, [&] { cards = plain.stepAll(); });
         std::printf("%-28s %10.1f ms %8lld rows\n", "plain scan of Card", base, cards);
 
-        const QStringList listStatement{"Select *", "from qCardGrid", "Order By ID"};
+        const QStringList listStatement = CardListStatement().lines();
         Statement whole(db, listStatement.join(QLatin1Char('\n')));
         const double wholeMs = bestMs(3, [&] { cards = whole.stepAll(); });
         std::printf("%-28s %10.1f ms %8lld rows   ratio %5.2f\n", "whole list, no criterion", wholeMs, cards,
@@ -97,7 +98,9 @@ int main(int argc, char *argv[])
             CardFilter::Criteria set;
             criterion.set(set);
             const QString selection = CardFilter::selection(set);
-            Statement filtered(db, CardFilter::statement(listStatement, selection).join(QLatin1Char('\n')));
+            CardListStatement statement(listStatement);
+            statement.setSelection(selection);
+            Statement filtered(db, statement.lines().join(QLatin1Char('\n')));
             long long rows = 0;
             const double ms = bestMs(3, [&] { rows = filtered.stepAll(); });
             std::printf("%-28s %10.1f ms %8lld rows   ratio %5.2f   %s\n", criterion.name, ms, rows, ms / base,

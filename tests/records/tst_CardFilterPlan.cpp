@@ -1,4 +1,5 @@
 #include "CardFilter.h"
+#include "CardListStatement.h"
 #include "SchemaFixture.h"
 #include "VelmarTestMain.h"
 
@@ -19,9 +20,9 @@ class tst_CardFilterPlan : public QObject
 private:
     static QStringList plan(SchemaFixture &db, const Criteria &criteria)
     {
-        const QStringList statement = CardFilter::statement({"Select *", "from qCardGrid", "Order By ID"},
-                                                            CardFilter::selection(criteria));
-        return db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.join(QLatin1Char('\n')));
+        CardListStatement statement;
+        statement.setSelection(CardFilter::selection(criteria));
+        return db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.lines().join(QLatin1Char('\n')));
     }
 
 private slots:
