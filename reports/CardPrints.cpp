@@ -1,6 +1,7 @@
 #include "CardPrints.h"
 
 #include "BandedReport.h"
+#include "CardListStatement.h"
 #include "Dataset.h"
 #include "Field.h"
 #include "Parameter.h"
@@ -86,7 +87,7 @@ QStringList CardPrints::priceTagSql(const QStringList &cardListSql)
 {
     QStringList lines{QStringLiteral("Select qTovarTek.*, Card.DateZ"), QStringLiteral("From qTovarTek,Card"),
                       QStringLiteral("Where Id_Card in "), QStringLiteral("(Select ID")};
-    lines += cardListSql.mid(1);
+    lines += CardListStatement(cardListSql).priceTagLines();
     lines += {QStringLiteral(")"), QStringLiteral("And qTovarTek.Id_Card=Card.Id"), QStringLiteral("Order By Id_Card,Name")};
     return lines;
 }

@@ -1,7 +1,7 @@
 #include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
 #include "BandedReport.h"
-#include "CardFilter.h"
+#include "CardListStatement.h"
 #include "CardPrints.h"
 #include "Field.h"
 #include "MainWindowFixture.h"
@@ -91,8 +91,10 @@ private:
     // Filters the card list as the card filter does, with a selection of its own.
     void filterCards(const QString &selection) const
     {
+        CardListStatement statement(cards()->sql());
+        statement.setSelection(selection);
         cards()->close();
-        cards()->setSql(CardFilter::statement(cards()->sql(), selection));
+        cards()->setSql(statement.lines());
         cards()->open();
     }
 
