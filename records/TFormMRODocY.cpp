@@ -1,7 +1,7 @@
 #include "TFormMRODocY.h"
 
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "DocYearNumbers.h"
 #include "EnterExitDatePicker.h"
 #include "Field.h"

@@ -1,7 +1,7 @@
 #include "TfAktUcenka.h"
 
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "SharedModules.h"
 
 TfAktUcenka::TfAktUcenka(QWidget *parent) : TFormMRODocY(parent)

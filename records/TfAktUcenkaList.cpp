@@ -1,8 +1,8 @@
 #include "TfAktUcenkaList.h"
 
 #include "DataGrid.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "DateSerial.h"
 #include "Field.h"
 #include "MarkdownActReport.h"

@@ -1,8 +1,8 @@
 #include "TfCard.h"
 
 #include "ApplicationComponents.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "DialogLayout.h"
 #include "SharedModules.h"
 #include "TwwDBDateTimePicker.h"

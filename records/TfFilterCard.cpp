@@ -3,9 +3,9 @@
 #include "ApplicationComponents.h"
 #include "CardListStatement.h"
 #include "ComponentOwnership.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataGrid.h"
 #include "DataSource.h"
+#include "Dataset.h"
 #include "DialogLayout.h"
 #include "ProgramValues.h"
 #include "SharedModules.h"

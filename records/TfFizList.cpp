@@ -1,7 +1,7 @@
 #include "TfFizList.h"
 
-#include "Dataset.h" // TFrameM.h needs these two whole, Dataset.h first
 #include "DataSource.h"
+#include "Dataset.h"
 #include "TFrameM.h"
 
 #include <QHBoxLayout>

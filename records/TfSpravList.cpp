@@ -1,8 +1,8 @@
 #include "TfSpravList.h"
 
-#include "SharedModules.h"
-#include "Dataset.h" // TFrameM.h needs these two whole, Dataset.h first
 #include "DataSource.h"
+#include "Dataset.h"
+#include "SharedModules.h"
 #include "TFrameM.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "TfTovar.h"
 
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "Field.h"
 #include "SharedModules.h"
 #include "TwwDBEdit.h"

@@ -7,6 +7,7 @@
 #include "Field.h"
 #include "MainWindowLink.h"
 #include "Parameter.h"
+#include "RowStore.h"
 #include "TDMSprav.h"
 
 #include <QCoreApplication>

@@ -9,6 +9,12 @@ DataSource::~DataSource()
     setDataSet(nullptr);
 }
 
+// Out of line: QPointer<Dataset> needs the whole class, which DataSource.h does not include.
+Dataset *DataSource::dataSet() const
+{
+    return dataSet_;
+}
+
 void DataSource::setDataSet(Dataset *dataSet)
 {
     if (dataSet_ == dataSet)

@@ -19,7 +19,7 @@ public:
     explicit DataSource(QObject *parent = nullptr);
     ~DataSource() override;
 
-    Dataset *dataSet() const { return dataSet_; }
+    Dataset *dataSet() const;
     void setDataSet(Dataset *dataSet);
 
     bool isEnabled() const { return enabled_; }

@@ -4,10 +4,12 @@
 #include "DataSource.h"
 #include "Field.h"
 #include "Parameter.h"
+#include "RecordLocator.h"
+#include "RowStore.h"
 #include "RowWriter.h"
 #include "SqlError.h"
-
-#include <QRegularExpression>
+#include "Statement.h"
+#include "StatementRun.h"
 
 #include <sqlite3.h>
 
@@ -16,20 +18,6 @@
 #include <utility>
 
 namespace {
-
-// What param('Name') answers while one dataset's statement runs.
-class StatementParamsScope
-{
-public:
-    StatementParamsScope(Connection &connection, QVariantMap params) : connection_(connection)
-    {
-        connection_.setStatementParams(std::move(params));
-    }
-    ~StatementParamsScope() { connection_.setStatementParams({}); }
-
-private:
-    Connection &connection_;
-};
 
 // ":Name" markers outside quoted text and brackets.
 QStringList parameterMarkers(const QString &line)
@@ -87,7 +75,8 @@ bool keyAsInteger(const QVariant &key, qint64 *number)
 
 } // namespace
 
-Dataset::Dataset(Connection *connection, QObject *parent) : QObject(parent)
+Dataset::Dataset(Connection *connection, QObject *parent)
+    : QObject(parent), statement_(std::make_unique<Statement>()), store_(std::make_unique<RowStore>())
 {
     setConnection(connection);
 }
@@ -104,13 +93,13 @@ void Dataset::setConnection(Connection *connection)
     if (connection_ == connection)
         return;
     close();
-    statement_.finalize();
+    statement_->finalize();
     disconnect(closingConnection_);
     connection_ = connection;
     if (connection_) {
         closingConnection_ = connect(connection_, &Connection::aboutToClose, this, [this] {
             close();
-            statement_.finalize();
+            statement_->finalize();
         });
     }
 }
@@ -261,8 +250,8 @@ void Dataset::bindFields()
     for (int c = 0; c < columns_.size(); ++c) {
         Field *field = fields_[c];
         field->column_ = c;
-        const int storageClass = storageClassOf(store_.kind(c));
-        const char *declared = statement_.declaredType(c);
+        const int storageClass = storageClassOf(store_->kind(c));
+        const char *declared = statement_->declaredType(c);
         // A column seen only empty keeps the type an earlier opening found for it.
         if (declared || storageClass || field->dataType_ == FieldType::Unknown)
             field->dataType_ = FieldTypes::forColumn(columns_[c], declared, storageClass);
@@ -280,7 +269,7 @@ QVariant Dataset::storedByColumn(const QString &name, int row) const
         return buffer_[size_t(column)];
     if (row < 0 || row >= recordCount())
         return QVariant();
-    return store_.value(storeRow(row), column);
+    return store_->value(storeRow(row), column);
 }
 
 QVariant Dataset::storedValue(const Field *field) const
@@ -303,7 +292,7 @@ QVariant Dataset::storedValueAt(const Field *field, int row) const
         return buffer_[size_t(column)];
     if (row < 0 || row >= recordCount())
         return QVariant();
-    return store_.value(storeRow(row), column);
+    return store_->value(storeRow(row), column);
 }
 
 void Dataset::setStoredValue(Field *field, const QVariant &value)
@@ -328,7 +317,7 @@ QVariant Dataset::lookupStored(const Field *field, const QVariant &key) const
     const int row = target->findRowByKey(keyColumn, key);
     if (row < 0)
         return QVariant();
-    QString text = target->store_.value(row, resultColumn).toString();
+    QString text = target->store_->value(row, resultColumn).toString();
     if (field->size() > 0 && text.size() > field->size())
         text.truncate(field->size());
     return text;
@@ -338,21 +327,21 @@ QVariant Dataset::lookupStored(const Field *field, const QVariant &key) const
 int Dataset::findRowByKey(int column, const QVariant &key) const
 {
     qint64 number = 0;
-    if (store_.kind(column) == RowStore::Kind::Integer && keyAsInteger(key, &number)) {
+    if (store_->kind(column) == RowStore::Kind::Integer && keyAsInteger(key, &number)) {
         auto index = keyIndexes_.find(column);
         if (index == keyIndexes_.end()) {
             QHash<qint64, int> rows;
-            rows.reserve(store_.rowCount());
-            for (int row = store_.rowCount() - 1; row >= 0; --row) {
-                if (!store_.isNull(row, column))
-                    rows.insert(store_.integerAt(row, column), row);
+            rows.reserve(store_->rowCount());
+            for (int row = store_->rowCount() - 1; row >= 0; --row) {
+                if (!store_->isNull(row, column))
+                    rows.insert(store_->integerAt(row, column), row);
             }
             index = keyIndexes_.insert(column, rows);
         }
         return index->value(number, -1);
     }
-    for (int row = 0; row < store_.rowCount(); ++row) {
-        if (RowWriter::sameValue(store_.value(row, column), key))
+    for (int row = 0; row < store_->rowCount(); ++row) {
+        if (RowWriter::sameValue(store_->value(row, column), key))
             return row;
     }
     return -1;
@@ -370,7 +359,7 @@ QVariant Dataset::lookup(const QString &keyField, const QVariant &keyValue, cons
     if (row < 0)
         return QVariant();
     const Field *result = findField(resultField);
-    const QVariant stored = store_.value(row, resultColumn);
+    const QVariant stored = store_->value(row, resultColumn);
     return result ? Field::fromStorage(result->dataType(), stored) : stored;
 }
 
@@ -380,7 +369,7 @@ std::vector<QVariant> Dataset::rowValues(int row) const
     values.reserve(size_t(columns_.size()));
     const int physical = storeRow(row);
     for (int c = 0; c < columns_.size(); ++c)
-        values.push_back(store_.value(physical, c));
+        values.push_back(store_->value(physical, c));
     return values;
 }
 
@@ -401,45 +390,28 @@ void Dataset::checkActive() const
 
 void Dataset::prepareStatement(Connection &connection)
 {
-    if (!sqlChanged_ && statement_.isPrepared() && statement_.database() == connection.handle())
+    if (!sqlChanged_ && statement_->isPrepared() && statement_->database() == connection.handle())
         return;
-    statement_.finalize();
-    statement_ = Statement(connection.handle(), sqlText());
+    statement_->finalize();
+    *statement_ = Statement(connection.handle(), sqlText());
     sqlChanged_ = false;
-}
-
-void Dataset::bindParameters()
-{
-    for (int i = 1; i <= statement_.parameterCount(); ++i) {
-        const QString marker = statement_.parameterName(i);
-        const Parameter *param = marker.size() > 1 ? findParam(marker.mid(1)) : nullptr;
-        statement_.bind(i, param ? param->boundValue() : QVariant());
-    }
 }
 
 void Dataset::loadRows(Connection &connection)
 {
-    QVariantMap values;
-    for (const auto &param : params_)
-        values.insert(param->name(), param->boundValue());
-    const StatementParamsScope scope(connection, std::move(values));
-
-    statement_.reset();
-    bindParameters();
+    StatementRun run(connection, *statement_, *this);
     columns_.clear();
-    for (int c = 0; c < statement_.columnCount(); ++c)
-        columns_ << statement_.columnName(c);
-    store_.reset(int(columns_.size()));
+    for (int c = 0; c < statement_->columnCount(); ++c)
+        columns_ << statement_->columnName(c);
+    store_->reset(int(columns_.size()));
     try {
-        while (statement_.step())
-            store_.appendFromStatement(statement_.handle());
+        while (run.step())
+            store_->appendFromStatement(statement_->handle());
     } catch (...) {
-        store_.clear();
-        statement_.reset();
+        store_->clear();
         throw;
     }
-    statement_.reset();
-    store_.finishLoading();
+    store_->finishLoading();
 }
 
 void Dataset::open()
@@ -453,12 +425,12 @@ void Dataset::open()
         bindFields();
         keyIndexes_.clear();
         ++generation_;
-        filterActive_ = false;
+        filterRows_.clear();
         if (filtered_ && !filter_.isEmpty())
             applyFilter();
     } catch (...) {
-        store_.clear();
-        filterActive_ = false;
+        store_->clear();
+        filterRows_.clear();
         throw;
     }
     current_ = recordCount() > 0 ? 0 : -1;
@@ -478,9 +450,8 @@ void Dataset::close()
         return;
     buffer_.clear();
     original_.clear();
-    store_.clear();
-    visible_.clear();
-    filterActive_ = false;
+    store_->clear();
+    filterRows_.clear();
     keyIndexes_.clear();
     current_ = -1;
     bof_ = eof_ = true;
@@ -493,20 +464,9 @@ int Dataset::execSql()
 {
     Connection &connection = requireConnection();
     prepareStatement(connection);
-    QVariantMap values;
-    for (const auto &param : params_)
-        values.insert(param->name(), param->boundValue());
-    const StatementParamsScope scope(connection, std::move(values));
-    statement_.reset();
-    bindParameters();
-    try {
-        while (statement_.step()) {
-        }
-    } catch (...) {
-        statement_.reset();
-        throw;
+    StatementRun run(connection, *statement_, *this);
+    while (run.step()) {
     }
-    statement_.reset();
     return sqlite3_changes(connection.handle());
 }
 
@@ -514,7 +474,7 @@ int Dataset::execSql()
 
 int Dataset::recordCount() const
 {
-    return filterActive_ ? int(visible_.size()) : store_.rowCount();
+    return filterRows_.isActive() ? filterRows_.rowCount() : store_->rowCount();
 }
 
 int Dataset::currentRow() const
@@ -599,13 +559,13 @@ Dataset::Bookmark Dataset::bookmark() const
 {
     if (state_ == State::Inactive || current_ < 0)
         return {};
-    return {generation_, qint64(store_.serial(storeRow(current_)))};
+    return {generation_, qint64(store_->serial(storeRow(current_)))};
 }
 
 bool Dataset::bookmarkValid(const Bookmark &bookmark) const
 {
     return isActive() && bookmark.isValid() && bookmark.generation == generation_
-        && store_.rowOfSerial(quint32(bookmark.serial)) >= 0;
+        && store_->rowOfSerial(quint32(bookmark.serial)) >= 0;
 }
 
 bool Dataset::gotoBookmark(const Bookmark &bookmark)
@@ -613,12 +573,11 @@ bool Dataset::gotoBookmark(const Bookmark &bookmark)
     checkBrowseMode();
     if (!bookmarkValid(bookmark))
         return false;
-    int row = store_.rowOfSerial(quint32(bookmark.serial));
-    if (filterActive_) {
-        const auto it = std::lower_bound(visible_.begin(), visible_.end(), row);
-        if (it == visible_.end() || *it != row)
+    int row = store_->rowOfSerial(quint32(bookmark.serial));
+    if (filterRows_.isActive()) {
+        row = filterRows_.rowOf(row);
+        if (row < 0)
             return false;
-        row = int(it - visible_.begin());
     }
     bof_ = eof_ = false;
     moveTo(row);
@@ -627,92 +586,15 @@ bool Dataset::gotoBookmark(const Bookmark &bookmark)
 
 // Locate ------------------------------------------------------------------------------
 
-namespace {
-
-// One field's condition of a locate.
-struct LocateTerm
-{
-    const Field *field;
-    QVariant stored;      // the sought value in storage form (exact match of non-text)
-    QString text;         // the sought text (text or partial match)
-    bool byText = false;
-    bool valid = true;    // false when the value cannot be of the field's type
-    int column = -1;      // the store column, when it can be read directly
-    RowStore::Kind kind = RowStore::Kind::Empty;
-};
-
-} // namespace
-
 bool Dataset::locate(const QString &fieldNames, const QVariant &values, LocateOptions options)
 {
     checkBrowseMode();
-    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const QVariantList sought = names.size() == 1 ? QVariantList{values} : values.toList();
-    std::vector<LocateTerm> terms;
-    for (int i = 0; i < names.size(); ++i) {
-        LocateTerm term{fieldByName(names[i].trimmed()), QVariant(), QString()};
-        const QVariant value = i < sought.size() ? sought[i] : QVariant();
-        term.byText = (options & PartialKey) || term.field->dataType() == FieldType::String
-                   || term.field->kind() == Field::Kind::Lookup;
-        if (term.byText) {
-            term.text = value.isNull() ? QString() : value.toString();
-            term.stored = value.isNull() ? QVariant() : QVariant(term.text);
-        } else {
-            try {
-                term.stored = Field::toStorage(term.field->dataType(), value);
-            } catch (const SqlError &) {
-                term.valid = false;
-            }
-        }
-        if (term.field->kind() == Field::Kind::Data && term.field->columnIndex() >= 0 && !term.stored.isNull()) {
-            term.column = term.field->columnIndex();
-            term.kind = store_.kind(term.column);
-        }
-        terms.push_back(term);
-    }
-    const Qt::CaseSensitivity sensitivity = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const auto textMatches = [&](const QString &text, const LocateTerm &term) {
-        return options & PartialKey ? text.startsWith(term.text, sensitivity)
-                                    : text.compare(term.text, sensitivity) == 0;
-    };
-    const auto matches = [&](int row) {
-        const int physical = storeRow(row);
-        for (const LocateTerm &term : terms) {
-            if (!term.valid)
-                return false;
-            // Whole numbers and text are compared straight from the snapshot arrays.
-            if (term.kind == RowStore::Kind::Integer && !term.byText
-                && term.stored.typeId() == QMetaType::LongLong) {
-                if (store_.isNull(physical, term.column)
-                    || store_.integerAt(physical, term.column) != term.stored.toLongLong())
-                    return false;
-                continue;
-            }
-            if (term.kind == RowStore::Kind::Text && term.byText) {
-                if (store_.isNull(physical, term.column) || !textMatches(store_.textAt(physical, term.column), term))
-                    return false;
-                continue;
-            }
-            const QVariant stored = storedValueAt(term.field, row);
-            if (term.stored.isNull() || stored.isNull()) {
-                if (term.stored.isNull() != stored.isNull())
-                    return false;
-                continue;
-            }
-            if (term.byText ? !textMatches(Field::textOf(term.field->dataType(), stored), term)
-                            : !RowWriter::sameValue(stored, term.stored))
-                return false;
-        }
-        return true;
-    };
-    for (int row = 0; row < recordCount(); ++row) {
-        if (matches(row)) {
-            bof_ = eof_ = false;
-            moveTo(row);
-            return true;
-        }
-    }
-    return false;
+    const int row = RecordLocator(*this, fieldNames, values, options).firstMatch();
+    if (row < 0)
+        return false;
+    bof_ = eof_ = false;
+    moveTo(row);
+    return true;
 }
 
 // Filter ------------------------------------------------------------------------------
@@ -744,34 +626,11 @@ void Dataset::refilter()
     scrolled();
 }
 
-bool Dataset::matchesFilter(int row) const
-{
-    const QVariant stored = store_.value(row, filterColumn_);
-    return !stored.isNull()
-        && Field::textOf(FieldType::Unknown, stored).compare(filterValue_, Qt::CaseInsensitive) == 0;
-}
-
 void Dataset::applyFilter()
 {
-    filterActive_ = false;
-    visible_.clear();
-    if (!filtered_ || filter_.trimmed().isEmpty())
-        return;
-    static const QRegularExpression condition(
-        QStringLiteral("^\\s*\\[?(\\w+)\\]?\\s*=\\s*'((?:[^']|'')*)'\\s*$"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch match = condition.match(filter_);
-    if (!match.hasMatch())
-        throw SqlError(QStringLiteral("%1: неверное условие фильтра: %2").arg(objectName(), filter_));
-    filterColumn_ = columnIndex(match.captured(1));
-    if (filterColumn_ < 0)
-        throw SqlError(QStringLiteral("%1: Поле '%2' не найдено").arg(objectName(), match.captured(1)));
-    filterValue_ = match.captured(2).replace(QLatin1String("''"), QLatin1String("'"));
-    for (int row = 0; row < store_.rowCount(); ++row) {
-        if (matchesFilter(row))
-            visible_.push_back(row);
-    }
-    filterActive_ = true;
+    filterRows_.clear();
+    if (filtered_ && !filter_.trimmed().isEmpty())
+        filterRows_.apply(filter_, *this);
 }
 
 // Editing -----------------------------------------------------------------------------
@@ -816,9 +675,9 @@ void Dataset::post()
     emit beforePost(this);
     if (state_ == State::Insert) {
         RowWriter writer(requireConnection(), sourceName());
-        const int row = store_.appendRow(writer.insert(columns_, buffer_));
-        if (filterActive_)
-            visible_.push_back(row);
+        const int row = store_->appendRow(writer.insert(columns_, buffer_));
+        if (filterRows_.isActive())
+            filterRows_.appended(row);
         current_ = recordCount() - 1;
         keyIndexes_.clear();
         emit rowInserted(current_);
@@ -831,7 +690,7 @@ void Dataset::post()
             const std::vector<QVariant> written = writer.update(columns_, original_, buffer_);
             const int physical = storeRow(current_);
             for (int c = 0; c < columns_.size(); ++c)
-                store_.setValue(physical, c, written[size_t(c)]);
+                store_->setValue(physical, c, written[size_t(c)]);
             keyIndexes_.clear();
             emit rowChanged(current_);
         }
@@ -872,14 +731,9 @@ void Dataset::deleteRecord()
 
     const int removed = current_;
     const int physical = storeRow(removed);
-    store_.removeRow(physical);
-    if (filterActive_) {
-        visible_.erase(visible_.begin() + removed);
-        for (int &row : visible_) {
-            if (row > physical)
-                --row;
-        }
-    }
+    store_->removeRow(physical);
+    if (filterRows_.isActive())
+        filterRows_.removed(removed);
     keyIndexes_.clear();
     current_ = std::min(removed, recordCount() - 1);
     bof_ = current_ <= 0;

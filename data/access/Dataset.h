@@ -2,8 +2,7 @@
 
 #include "Connection.h"
 #include "FieldType.h"
-#include "RowStore.h"
-#include "Statement.h"
+#include "RecordFilter.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +17,8 @@
 class DataSource;
 class Field;
 class Parameter;
+class RowStore;
+class Statement;
 
 // A named query over the program's database (objectName is its component name, "qFiz").
 // Its SQL is held as lines; ":Name" parameters are bound from its parameters, which
@@ -138,8 +139,8 @@ public:
     void disableControls();
     void enableControls();
 
-    // The raw snapshot, for item models and benchmarks.
-    const RowStore &rows() const { return store_; }
+    // The raw snapshot (all rows, the filter aside), for item models and benchmarks.
+    const RowStore &rows() const { return *store_; }
     QStringList columnNames() const { return columns_; }
     int columnIndex(const QString &name) const;
 
@@ -165,6 +166,7 @@ signals:
 private:
     friend class DataSource;
     friend class Field;
+    friend class RecordLocator;
 
     void attachDataSource(DataSource *dataSource);
     void detachDataSource(DataSource *dataSource);
@@ -183,7 +185,6 @@ private:
     void checkBrowseMode();
     void prepareStatement(Connection &connection);
     void loadRows(Connection &connection);
-    void bindParameters();
     void bindFields();
     void addParamsOf(const QString &line);
     void setState(State state);
@@ -191,21 +192,20 @@ private:
     void scrolled();
     void applyFilter();
     void refilter();
-    int storeRow(int row) const { return filterActive_ ? visible_[size_t(row)] : row; }
+    int storeRow(int row) const { return filterRows_.isActive() ? filterRows_.storeRow(row) : row; }
     std::vector<QVariant> rowValues(int row) const;
-    bool matchesFilter(int storeRow) const;
 
     QPointer<Connection> connection_;
     QMetaObject::Connection closingConnection_;
     QStringList sql_;
     bool sqlChanged_ = true;
-    Statement statement_;
+    std::unique_ptr<Statement> statement_;
     std::vector<std::unique_ptr<Parameter>> params_;
 
     QList<Field *> fields_;
     bool declaredFields_ = false;
     QStringList columns_;
-    RowStore store_;
+    std::unique_ptr<RowStore> store_;
     quint64 generation_ = 0;
 
     State state_ = State::Inactive;
@@ -217,10 +217,7 @@ private:
 
     QString filter_;
     bool filtered_ = false;
-    bool filterActive_ = false;
-    int filterColumn_ = -1;
-    QString filterValue_;
-    std::vector<int> visible_;
+    RecordFilter filterRows_;
 
     QList<DataSource *> dataSources_;
     int controlsDisabled_ = 0;

@@ -72,6 +72,11 @@ void DBNavigator::makeMovementButtons()
     setOnClick(wwNavButton11, [this](QObject *) { gotoBookmark(); });
 }
 
+DataSource *DBNavigator::dataSource() const
+{
+    return dataSource_;
+}
+
 void DBNavigator::setDataSource(DataSource *dataSource)
 {
     if (dataSource_)

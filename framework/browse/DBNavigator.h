@@ -28,7 +28,7 @@ public:
     explicit DBNavigator(QWidget *parent = nullptr);
 
     void setDataSource(DataSource *dataSource);
-    DataSource *dataSource() const { return dataSource_; }
+    DataSource *dataSource() const;
 
     QToolButton *_N;
     QToolButton *_U;

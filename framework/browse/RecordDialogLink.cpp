@@ -1,9 +1,9 @@
 #include "RecordDialogLink.h"
 
 #include "ApplicationComponents.h"
-#include "TFormM.h"
 #include "DataSource.h"
-#include "Dataset.h" // Field.h, through DataSource.h, needs it complete
+#include "Dataset.h"
+#include "TFormM.h"
 #include "TFormMRO.h"
 
 QObject *RecordDialogLink::findForm(const QString &name)

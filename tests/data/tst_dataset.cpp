@@ -367,6 +367,53 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SqlError, streets->setFiltered(true));
     }
 
+    // A filtered list keeps its shown rows in step with the snapshot: a new record stays
+    // shown, a deleted one goes and the rows after it still show the right records, a
+    // bookmark finds its record among the shown ones, and locate looks at shown rows only.
+    void filteredRowsFollowInsertDeleteAndBookmarks()
+    {
+        auto streets = query({"Select *", "From Street", "Order By Name"});
+        streets->setFilter("Id_Gorod='1'");
+        streets->setFiltered(true);
+        streets->open();
+        QCOMPARE(column(*streets, "Name"), QStringList({"КИРОВА", "СОВЕТСКАЯ"}));
+        QVERIFY(!streets->locate("Name", "ЛЕНИНА"));
+
+        streets->append();
+        streets->fieldByName("ID")->setValue(9);
+        streets->fieldByName("Id_Gorod")->setValue(1);
+        streets->fieldByName("Name")->setValue("АРБАТ");
+        streets->post();
+        QCOMPARE(column(*streets, "Name"), QStringList({"КИРОВА", "СОВЕТСКАЯ", "АРБАТ"}));
+        const Dataset::Bookmark arbat = streets->bookmark();
+
+        streets->setCurrentRow(1);
+        streets->deleteRecord();
+        QCOMPARE(column(*streets, "Name"), QStringList({"КИРОВА", "АРБАТ"}));
+        QVERIFY(streets->gotoBookmark(arbat));
+        QCOMPARE(streets->currentRow(), 1);
+        QCOMPARE(streets->fieldByName("Name")->asString(), QString("АРБАТ"));
+
+        streets->setFiltered(false);
+        QCOMPARE(column(*streets, "Name"), QStringList({"КИРОВА", "ЛЕНИНА", "АРБАТ"}));
+        QVERIFY(streets->locate("Name", "ЛЕНИНА"));
+    }
+
+    // A statement that fails leaves nothing behind: the next run binds afresh and the
+    // saved queries' param() no longer answers the failed run's values.
+    void failedRunLeavesNoParameters()
+    {
+        auto update = query({"Update Street set Id_Gorod=:City where ID=:Id"});
+        update->paramByName("City")->setValue(99); // no such city: the foreign key refuses
+        update->paramByName("Id")->setValue(1);
+        QVERIFY_THROWS_EXCEPTION(SqlError, update->execSql());
+        QVERIFY(db->connection().statementParams().isEmpty());
+
+        update->paramByName("City")->setValue(2);
+        QCOMPARE(update->execSql(), 1);
+        QCOMPARE(db->scalar("SELECT Id_Gorod FROM Street WHERE ID = 1").toInt(), 2);
+    }
+
     void dataSourceHearsOpenScrollAndFieldChange()
     {
         auto streets = query({"Select *", "From Street", "Order By Name"});

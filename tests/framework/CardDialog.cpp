@@ -1,7 +1,7 @@
 #include "CardDialog.h"
 
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"

@@ -1,7 +1,7 @@
 #include "GorodDialog.h"
 
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "TwwDBEdit.h"
 
 GorodDialog::GorodDialog(Dataset *qGorod) : Name(new TwwDBEdit(_p1))

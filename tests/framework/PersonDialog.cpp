@@ -1,7 +1,7 @@
 #include "PersonDialog.h"
 
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"

@@ -3,7 +3,7 @@
 // input aids, and saves PNGs: each dialog with the focus in a field, and the whole
 // screen with the card's person list dropped down. Run under Xvfb; not a test.
 #include "CardDialog.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "Dataset.h"
 #include "InputAids.h"
 #include "Keyboard.h"
 #include "Modals.h"

@@ -1,6 +1,6 @@
 #include "CalendarPopup.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "DateText.h"
 #include "Field.h"
 #include "Keyboard.h"
@@ -8,12 +8,12 @@
 #include "Modals.h"
 #include "RecordFixture.h"
 #include "TDBCheckBox.h"
-#include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"
 #include "ProgramClock.h"
+#include "VelmarTestMain.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>

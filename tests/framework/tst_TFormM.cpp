@@ -1,17 +1,17 @@
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "Field.h"
 #include "GorodDialog.h"
 #include "Keyboard.h"
 #include "Modals.h"
 #include "PersonDialog.h"
 #include "RecordFixture.h"
+#include "ProgramClock.h"
 #include "TApplication.h"
-#include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
-#include "ProgramClock.h"
+#include "VelmarTestMain.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "CardDialog.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
+#include "Dataset.h"
 #include "Field.h"
 #include "Keyboard.h"
 #include "Modals.h"
 #include "RecordFixture.h"
-#include "VelmarTestMain.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"
+#include "VelmarTestMain.h"
 
 #include <QLineEdit>
 

@@ -8,8 +8,8 @@
 #include "Modals.h"
 #include "ReferenceBooksFixture.h"
 
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "Snapshots.h"
 #include "TApplication.h"
 #include "TDMSprav.h"

@@ -1,11 +1,10 @@
 #include "CardsFixture.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "Field.h"
 #include "Keyboard.h"
 #include "Modals.h"
 #include "TRxSwitch.h"
-#include "VelmarTestMain.h"
 #include "TfCard.h"
 #include "TfFilterCard.h"
 #include "TfFiz.h"
@@ -14,6 +13,7 @@
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"
+#include "VelmarTestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,18 +1,18 @@
 #include "CardsFixture.h"
-#include "DateSerial.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
+#include "DateSerial.h"
+#include "LookupDropDown.h"
 #include "StatusPanelBar.h"
 #include "TForm1.h"
 #include "TFrameM.h"
 #include "TRxSwitch.h"
-#include "VelmarTestMain.h"
 #include "TfFilterCard.h"
-#include "LookupDropDown.h"
-#include "TwwDBLookupCombo.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
+#include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"
+#include "VelmarTestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>

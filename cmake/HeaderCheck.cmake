@@ -1,0 +1,55 @@
+# Every header of the program compiles on its own: for each target, a generated source
+# file per header includes only that header, and an object library of those files is
+# compiled with the target's own include paths, definitions and options. A header that
+# leans on what its includer happened to include first fails the build, naming it.
+# The target header_check builds them all; it stays out of the default build (about 180
+# compilations of Qt's headers) and test.sh builds it before the tests.
+
+function(velmar_targets_below dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        velmar_targets_below(${subdir} more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(velmar_check_target_headers target)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(checks)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.h$")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE header)
+        cmake_path(GET header FILENAME name)
+        set(check ${CMAKE_BINARY_DIR}/header_check/${target}/${name}.cpp)
+        file(CONFIGURE OUTPUT ${check} CONTENT "#include \"${header}\"\n" @ONLY)
+        list(APPEND checks ${check})
+    endforeach()
+    if(NOT checks)
+        return()
+    endif()
+    set(check_target ${target}_header_check)
+    add_library(${check_target} OBJECT EXCLUDE_FROM_ALL ${checks})
+    add_dependencies(header_check ${check_target})
+    set_target_properties(${check_target} PROPERTIES AUTOMOC OFF AUTORCC OFF POSITION_INDEPENDENT_CODE ON)
+    # The transitive usage requirements of the target's links come with these properties.
+    target_include_directories(${check_target} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${check_target} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_compile_options(${check_target} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+endfunction()
+
+function(velmar_check_headers)
+    add_custom_target(header_check)
+    velmar_targets_below(${CMAKE_SOURCE_DIR} targets)
+    foreach(target IN LISTS targets)
+        velmar_check_target_headers(${target})
+    endforeach()
+endfunction()
