@@ -2,6 +2,7 @@
 
 #include "ApplicationComponents.h"
 #include "ComponentOwnership.h"
+#include "SlotGuard.h"
 #include "TFormM.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBLookupCombo.h"
@@ -116,7 +117,7 @@ void ScreenActiveControlChange(QObject *)
 void HookScreenActiveControlChange()
 {
     QObject::connect(qApp, &QApplication::focusChanged, qApp,
-                     [](QWidget *, QWidget *) { ScreenActiveControlChange(qApp); });
+                     guarded([] { ScreenActiveControlChange(qApp); }));
 }
 
 void SetDateDisplayFormat(const QString &format)

@@ -361,10 +361,10 @@ void TForm1::createMainMenu()
     mService = MainMenu1->addMenu(QStringLiteral("Сервис"));
     mService->setObjectName(QStringLiteral("mService"));
     nConst = addItem(mService, "nConst", QStringLiteral("Константы..."));
-    connect(nConst, &QAction::triggered, this, &TForm1::nConstClick);
+    connect(nConst, &QAction::triggered, this, guarded(this, &TForm1::nConstClick));
     mService->addSeparator();
     nCloseOpen = addItem(mService, "nCloseOpen", QStringLiteral("Обновить все"));
-    connect(nCloseOpen, &QAction::triggered, this, &TForm1::nCloseOpenClick);
+    connect(nCloseOpen, &QAction::triggered, this, guarded(this, &TForm1::nCloseOpenClick));
 
     createHelpMenu();
 }
@@ -397,9 +397,9 @@ void TForm1::createHelpMenu()
     mHelp->addSeparator();
     N5 = addItem(mHelp, "N5", QStringLiteral("О программе"), QStringLiteral("Данные о программе"));
 
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
-    connect(N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(N4, &QAction::triggered, this, guarded(this, &TForm1::N4Click));
+    connect(N6, &QAction::triggered, this, guarded(this, &TForm1::N6Click));
+    connect(N5, &QAction::triggered, this, guarded(this, &TForm1::N5Click));
 }
 
 // The hint is kept with its item; the window has no status line that shows it.
@@ -414,7 +414,7 @@ QAction *TForm1::addItem(QMenu *menu, const char *name, const QString &text, con
 QAction *TForm1::addWindowItem(QMenu *menu, const char *name, const QString &text, const QString &windowName)
 {
     QAction *item = addItem(menu, name, text);
-    connect(item, &QAction::triggered, this, [windowName] { NamedWindow::showModal(windowName); });
+    connect(item, &QAction::triggered, this, guarded([windowName] { NamedWindow::showModal(windowName); }));
     return item;
 }
 
@@ -438,7 +438,7 @@ QAction *TForm1::addShortcut(const char *name, const QKeySequence &key, void (TF
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    connect(action, &QAction::triggered, this, execute);
+    connect(action, &QAction::triggered, this, guarded(this, execute));
     return action;
 }
 
@@ -499,10 +499,12 @@ bool TForm1::FormShow()
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
-{
+try {
     FormClose();
     event->accept();
     emit closed();
+} catch (...) {
+    eventFailed(event);
 }
 
 // Nothing is asked and nothing else is saved: the lists keep their layouts

@@ -3,6 +3,7 @@
 #include "ElidedLabel.h"
 #include "ProgramValues.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "TApplication.h"
 #include "WindowPlacement.h"
 
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -31,8 +33,8 @@ TfPath::TfPath(QWidget *parent)
     setWindowTitle(QStringLiteral("Выбор базы данных"));
     createControls();
     layOut();
-    connect(bChoose, &QPushButton::clicked, this, &TfPath::bChooseClick);
-    connect(bOk, &QPushButton::clicked, this, &TfPath::bOkClick);
+    connect(bChoose, &QPushButton::clicked, this, guarded(this, &TfPath::bChooseClick));
+    connect(bOk, &QPushButton::clicked, this, guarded(this, &TfPath::bOkClick));
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -96,9 +98,11 @@ void TfPath::layOut()
 }
 
 void TfPath::showEvent(QShowEvent *event)
-{
+try {
     QDialog::showEvent(event);
     FormShow();
+} catch (...) {
+    eventFailed(event);
 }
 
 // Every showing proposes the database beside the program, whatever was chosen before.

@@ -1,6 +1,7 @@
 #include "CalendarPopup.h"
 
 #include "ProgramClock.h"
+#include "SlotGuard.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -15,8 +16,8 @@ CalendarPopup::CalendarPopup(QWidget *parent) : QFrame(parent, Qt::Popup), calen
     layout->addWidget(calendar_);
     calendar_->setGridVisible(true);
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    connect(calendar_, &QCalendarWidget::clicked, this, &CalendarPopup::choose);
-    connect(calendar_, &QCalendarWidget::activated, this, &CalendarPopup::choose);
+    connect(calendar_, &QCalendarWidget::clicked, this, guarded(this, &CalendarPopup::choose));
+    connect(calendar_, &QCalendarWidget::activated, this, guarded(this, &CalendarPopup::choose));
 }
 
 void CalendarPopup::showUnder(QWidget *anchor, const QDate &date)

@@ -1,5 +1,7 @@
 #include "DropDownLineEdit.h"
 
+#include "SlotGuard.h"
+
 #include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -9,7 +11,7 @@ DropDownLineEdit::DropDownLineEdit(QWidget *parent) : QLineEdit(parent), button_
     button_->setArrowType(Qt::DownArrow);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
-    connect(button_, &QToolButton::clicked, this, &DropDownLineEdit::toggleDropDown);
+    connect(button_, &QToolButton::clicked, this, guarded(this, &DropDownLineEdit::toggleDropDown));
     placeButton();
 }
 
@@ -30,7 +32,7 @@ void DropDownLineEdit::resizeEvent(QResizeEvent *event)
 }
 
 void DropDownLineEdit::keyPressEvent(QKeyEvent *event)
-{
+try {
     const bool f4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier;
     const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
     if (f4 || altDown) {
@@ -38,6 +40,8 @@ void DropDownLineEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+} catch (...) {
+    eventFailed(event);
 }
 
 void DropDownLineEdit::toggleDropDown()

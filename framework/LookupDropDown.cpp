@@ -1,6 +1,7 @@
 #include "LookupDropDown.h"
 
 #include "LookupListModel.h"
+#include "SlotGuard.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -25,10 +26,10 @@ LookupDropDown::LookupDropDown(LookupListModel *model, QWidget *combo)
     verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 2);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
-    connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) {
+    connect(this, &QTableView::clicked, this, guarded([this](const QModelIndex &index) {
         hide();
         emit chosen(index.row());
-    });
+    }));
 }
 
 void LookupDropDown::showUnder(int rows, bool titles, bool lines)
@@ -63,7 +64,7 @@ void LookupDropDown::setCurrentRowIndex(int row)
 }
 
 void LookupDropDown::keyPressEvent(QKeyEvent *event)
-{
+try {
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -93,6 +94,8 @@ void LookupDropDown::keyPressEvent(QKeyEvent *event)
         QApplication::sendEvent(combo_, event);
         return;
     }
+} catch (...) {
+    eventFailed(event);
 }
 
 // A character is as wide as an average capital letter: the lists are mostly names

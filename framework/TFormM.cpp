@@ -12,6 +12,7 @@
 #include "ProgramClock.h"
 #include "RequiredFields.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "SqlError.h"
 #include "TApplication.h"
 #include "TwwDBLookupCombo.h"
@@ -132,8 +133,8 @@ void TFormM::createPanels()
 
     DataAwareControl::markSaveButton(_bOK);
     DataAwareControl::markCancelButton(_bCancel);
-    connect(_bOK, &QPushButton::clicked, this, [this] { saveClicked(); });
-    connect(_bCancel, &QPushButton::clicked, this, [this] { _bCancelClick(); });
+    connect(_bOK, &QPushButton::clicked, this, guarded([this] { saveClicked(); }));
+    connect(_bCancel, &QPushButton::clicked, this, guarded([this] { _bCancelClick(); }));
 }
 
 void TFormM::createTemplates()
@@ -495,7 +496,7 @@ void TFormM::hideEvent(QHideEvent *event)
 // The dialog sees its keys before the focused control does, and claims them from
 // the shortcut machinery first (Shift+Enter is a line break for Qt's text inputs).
 bool TFormM::eventFilter(QObject *watched, QEvent *event)
-{
+try {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -507,6 +508,8 @@ bool TFormM::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return FormKeyDown(key) || FormKeyPress(key);
+} catch (...) {
+    return eventFailed(event);
 }
 
 bool TFormM::isDialogKey(const QKeyEvent *event)

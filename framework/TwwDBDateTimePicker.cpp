@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "Field.h"
 #include "FieldDataLink.h"
+#include "SlotGuard.h"
 #include "SqlError.h"
 
 #include <QFocusEvent>
@@ -15,7 +16,7 @@ TwwDBDateTimePicker::TwwDBDateTimePicker(QWidget *parent) : DropDownLineEdit(par
     connect(link_, &FieldDataLink::dataChanged, this, &TwwDBDateTimePicker::showField);
     connect(link_, &FieldDataLink::updateRecord, this, &TwwDBDateTimePicker::updateRecord);
     connect(this, &QLineEdit::textEdited, this, [this] { link_->setModified(true); });
-    connect(this, &QLineEdit::textChanged, this, &TwwDBDateTimePicker::changed);
+    connect(this, &QLineEdit::textChanged, this, guarded([this] { emit changed(); }));
 }
 
 void TwwDBDateTimePicker::updateRecord()

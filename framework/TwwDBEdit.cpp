@@ -4,6 +4,7 @@
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "FieldType.h"
+#include "SlotGuard.h"
 #include "TextPictureValidator.h"
 
 #include <QFocusEvent>
@@ -15,7 +16,7 @@ TwwDBEdit::TwwDBEdit(QWidget *parent)
     connect(link_, &FieldDataLink::dataChanged, this, &TwwDBEdit::showField);
     connect(link_, &FieldDataLink::updateRecord, this, &TwwDBEdit::updateRecord);
     connect(this, &QLineEdit::textEdited, this, [this] { link_->setModified(true); });
-    connect(this, &QLineEdit::textChanged, this, &TwwDBEdit::changed);
+    connect(this, &QLineEdit::textChanged, this, guarded([this] { emit changed(); }));
 }
 
 void TwwDBEdit::updateRecord()

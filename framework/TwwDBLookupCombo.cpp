@@ -4,6 +4,8 @@
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "LookupDropDown.h"
+#include "SlotGuard.h"
+#include "TApplication.h"
 #include "TextPictureValidator.h"
 
 #include <QFocusEvent>
@@ -37,8 +39,8 @@ TwwDBLookupCombo::TwwDBLookupCombo(QWidget *parent)
     connect(link_, &FieldDataLink::dataChanged, this, &TwwDBLookupCombo::showField);
     connect(link_, &FieldDataLink::updateRecord, this, &TwwDBLookupCombo::updateRecord);
     connect(model_, &LookupListModel::rowsChanged, this, &TwwDBLookupCombo::lookupRowsChanged);
-    connect(this, &QLineEdit::textEdited, this, &TwwDBLookupCombo::onTextEdited);
-    connect(this, &QLineEdit::textChanged, this, &TwwDBLookupCombo::changed);
+    connect(this, &QLineEdit::textEdited, this, guarded(this, &TwwDBLookupCombo::onTextEdited));
+    connect(this, &QLineEdit::textChanged, this, guarded([this] { emit changed(); }));
 }
 
 TwwDBLookupCombo::~TwwDBLookupCombo() = default;
@@ -156,12 +158,14 @@ void TwwDBLookupCombo::focusOutEvent(QFocusEvent *event)
 }
 
 void TwwDBLookupCombo::keyPressEvent(QKeyEvent *event)
-{
+try {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && allowClearKey_) {
         clearKey();
         return;
     }
     DropDownLineEdit::keyPressEvent(event);
+} catch (...) {
+    eventFailed(event);
 }
 
 void TwwDBLookupCombo::showField()

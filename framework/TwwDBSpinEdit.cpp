@@ -4,6 +4,7 @@
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "FieldType.h"
+#include "SlotGuard.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -17,7 +18,7 @@ TwwDBSpinEdit::TwwDBSpinEdit(QWidget *parent) : QAbstractSpinBox(parent), link_(
     connect(link_, &FieldDataLink::dataChanged, this, &TwwDBSpinEdit::showField);
     connect(link_, &FieldDataLink::updateRecord, this, &TwwDBSpinEdit::updateRecord);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { link_->setModified(true); });
-    connect(lineEdit(), &QLineEdit::textChanged, this, &TwwDBSpinEdit::changed);
+    connect(lineEdit(), &QLineEdit::textChanged, this, guarded([this] { emit changed(); }));
 }
 
 void TwwDBSpinEdit::updateRecord()

@@ -7,6 +7,7 @@
 #include "Field.h"
 #include "ProgramClock.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "SqlError.h"
 #include "TApplication.h"
 #include "TwwDBSpinEdit.h"
@@ -41,10 +42,10 @@ TFormMRODocY::TFormMRODocY(QWidget *parent) : TFormMRO(parent)
     connect(DateZ, &EnterExitDatePicker::exited, this, &TFormMRODocY::dateLeft);
     // A press on "Сохранить" released elsewhere: the date's question comes when the
     // focus moves on within the dialog.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    connect(qApp, &QApplication::focusChanged, this, guarded([this](QWidget *old, QWidget *now) {
         if (old == _bOK && now && now->window() == this)
             settleDeferredDateExit();
-    });
+    }));
 }
 
 void TFormMRODocY::createControls()

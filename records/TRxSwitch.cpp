@@ -1,5 +1,7 @@
 #include "TRxSwitch.h"
 
+#include "SlotGuard.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -20,12 +22,12 @@ TRxSwitch::TRxSwitch(const QString &caption, QWidget *parent) : QAbstractButton(
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+    connect(this, &QAbstractButton::toggled, this, guarded([this](bool on) {
         if (on)
             emit switchedOn();
         else
             emit switchedOff();
-    });
+    }));
 }
 
 int TRxSwitch::captionWidth() const

@@ -5,6 +5,7 @@
 #include "Dataset.h"
 #include "DialogLayout.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBLookupCombo.h"
 #include "TwwDBSpinEdit.h"
@@ -90,7 +91,7 @@ void TfCard::createConsignor()
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfCard::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TfCard::SpeedButton1Click));
 }
 
 TwwDBDateTimePicker *TfCard::createDatePicker(const char *name, const char *fieldName)

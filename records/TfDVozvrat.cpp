@@ -4,6 +4,7 @@
 #include "Field.h"
 #include "ReturnActNumbers.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "TApplication.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
@@ -46,7 +47,7 @@ TfDVozvrat::TfDVozvrat(QWidget *parent)
     SpeedButton1->setIcon(calculatorGlyph());
     SpeedButton1->setToolTip(QStringLiteral("Вычислить\n(макс. № с нач. года + 1)"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfDVozvrat::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TfDVozvrat::SpeedButton1Click));
 
     addColumn(QStringLiteral("Дата возврата *"), DateZ);
     addColumn(QStringLiteral("\nКоличество *"), Kol);

@@ -9,6 +9,7 @@
 #include "DialogLayout.h"
 #include "ProgramValues.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "TApplication.h"
 #include "TFrameM.h"
 #include "TRxSwitch.h"
@@ -193,7 +194,7 @@ QWidget *TfFilterCard::createFoot()
     bClear->setObjectName(QStringLiteral("bClear"));
     bClear->setAutoDefault(false);
     row->addWidget(bClear);
-    connect(bClear, &QPushButton::clicked, this, &TfFilterCard::bClearClick);
+    connect(bClear, &QPushButton::clicked, this, guarded(this, &TfFilterCard::bClearClick));
     return foot;
 }
 
@@ -253,7 +254,7 @@ void TfFilterCard::connectCriteria()
     for (TwwDBEdit *edit : {Opis, Art})
         connect(edit, &TwwDBEdit::changed, this, typed);
     for (QCheckBox *box : {cbIsDateV, IsDateV, cbKolTek, cbMax})
-        connect(box, &QCheckBox::toggled, this, &TfFilterCard::cbFilterOn);
+        connect(box, &QCheckBox::toggled, this, guarded(this, &TfFilterCard::cbFilterOn));
     connect(cbFilter, &TRxSwitch::switchedOn, this, &TfFilterCard::cbFilterOn);
     connect(cbFilter, &TRxSwitch::switchedOff, this, &TfFilterCard::cbFilterOn);
 }
@@ -356,9 +357,11 @@ void TfFilterCard::clearControl(QWidget *control)
 }
 
 void TfFilterCard::closeEvent(QCloseEvent *event)
-{
+try {
     FormClose();
     QWidget::closeEvent(event);
+} catch (...) {
+    eventFailed(event);
 }
 
 // The window is only hidden: its criteria wait for the next showing.

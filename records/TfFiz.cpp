@@ -7,6 +7,7 @@
 #include "Field.h"
 #include "KeyboardLayout.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "TwwDBDateTimePicker.h"
 #include "TwwDBEdit.h"
 #include "TwwDBLookupCombo.h"
@@ -57,8 +58,8 @@ TfFiz::TfFiz(QWidget *parent) : TFormM(parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(qApp, &QApplication::focusChanged, this, &TfFiz::followSeriesFocus);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfFiz::SpeedButton1Click);
+    connect(qApp, &QApplication::focusChanged, this, guarded(this, &TfFiz::followSeriesFocus));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TfFiz::SpeedButton1Click));
 }
 
 void TfFiz::createPersonFields(QGridLayout *grid)

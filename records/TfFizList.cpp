@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "Dataset.h"
+#include "SlotGuard.h"
 #include "TFrameM.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ void TfFizList::createCloseBar()
     bar->addStretch(1);
     bar->addWidget(bClose);
     windowLayout()->addWidget(Panel1);
-    connect(bClose, &QPushButton::clicked, this, &TfFizList::bCloseClick);
+    connect(bClose, &QPushButton::clicked, this, guarded(this, &TfFizList::bCloseClick));
 }
 
 void TfFizList::bCloseClick()

@@ -1,6 +1,7 @@
 #include "DBNavigator.h"
 
 #include "DataSource.h"
+#include "SlotGuard.h"
 #include "TApplication.h"
 
 #include <QEvent>
@@ -37,7 +38,7 @@ QToolButton *DBNavigator::makeButton(const char *name, const QString &hint, Navi
     button->setFocusPolicy(Qt::NoFocus);
     button->setVisible(shown);
     button->installEventFilter(this);
-    connect(button, &QToolButton::clicked, this, [this, button] { click(button, button); });
+    connect(button, &QToolButton::clicked, this, guarded([this, button] { click(button, button); }));
     buttons_ << button;
     return button;
 }

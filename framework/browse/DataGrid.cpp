@@ -7,6 +7,7 @@
 #include "GridHeader.h"
 #include "GridLayoutFile.h"
 #include "KeyboardKeys.h"
+#include "SlotGuard.h"
 #include "TApplication.h"
 
 #include <QKeyEvent>
@@ -59,10 +60,10 @@ DataGrid::DataGrid(QWidget *parent)
         showCurrentRow(model_->currentRow());
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::followView);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(this, &QAbstractItemView::doubleClicked, this, guarded([this] {
         if (OnDblClick)
             OnDblClick();
-    });
+    }));
     connect(titles_, &QHeaderView::sectionResized, this, [this](int logicalIndex, int, int size) {
         model_->setColumnWidth(logicalIndex, charsForPixels(size));
         if (frozen_ && logicalIndex == titles_->logicalIndex(0))
@@ -70,8 +71,8 @@ DataGrid::DataGrid(QWidget *parent)
     });
     connect(titles_, &GridHeader::sectionResizedByUser, this, &DataGrid::userResizedColumn);
     // The header is still inside its own drag when it reports the move.
-    connect(titles_, &QHeaderView::sectionMoved, this, [this] { QTimer::singleShot(0, this, &DataGrid::userMovedColumn); });
-    connect(titles_, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    connect(titles_, &QHeaderView::sectionMoved, this, [this] { QTimer::singleShot(0, this, guarded(this, &DataGrid::userMovedColumn)); });
+    connect(titles_, &QHeaderView::sectionClicked, this, guarded(this, &DataGrid::titleClicked));
 }
 
 DataGrid::~DataGrid()
@@ -348,7 +349,7 @@ bool DataGrid::event(QEvent *event)
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
-{
+try {
     const int key = KeyboardKeys::latinKey(event->key());
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const QPointer<DataGrid> self(this);
@@ -365,6 +366,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         || (key == Qt::Key_Insert && (modifiers & Qt::ControlModifier)))
         return;
     QTableView::keyPressEvent(event);
+} catch (...) {
+    eventFailed(event);
 }
 
 // The list moves by records: Ctrl+Up and Ctrl+Down, and Home and End (with or without
@@ -394,33 +397,37 @@ bool DataGrid::isWindowFocusChange(Qt::FocusReason reason)
 // Focus that comes and goes with the window (a message box over it, another program)
 // is no entering or leaving of the grid; the first arrival is.
 void DataGrid::focusInEvent(QFocusEvent *event)
-{
+try {
     QTableView::focusInEvent(event);
     if (entered_ && isWindowFocusChange(event->reason()))
         return;
     entered_ = true;
     if (OnEnter)
         OnEnter();
+} catch (...) {
+    eventFailed(event);
 }
 
 void DataGrid::focusOutEvent(QFocusEvent *event)
-{
+try {
     QTableView::focusOutEvent(event);
     if (isWindowFocusChange(event->reason()))
         return;
     entered_ = false;
     if (OnExit)
         OnExit();
+} catch (...) {
+    eventFailed(event);
 }
 
 // Columns moved and resized by the user -------------------------------------------------
 
 void DataGrid::userResizedColumn(int)
 {
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, guarded([this] {
         if (OnColWidthChanged)
             OnColWidthChanged();
-    });
+    }));
 }
 
 // The model takes the new order at once, so that a re-read keeps it.
@@ -483,11 +490,11 @@ void DataGrid::createFrozenView()
 
     connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
-    connect(frozen_, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(frozen_, &QAbstractItemView::doubleClicked, this, guarded([this] {
         if (OnDblClick)
             OnDblClick();
-    });
-    connect(frozenTitles_, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    }));
+    connect(frozenTitles_, &QHeaderView::sectionClicked, this, guarded(this, &DataGrid::titleClicked));
 }
 
 void DataGrid::updateFrozenColumns()

@@ -1,6 +1,7 @@
 #include "GridHeader.h"
 
 #include "DataGridModel.h"
+#include "SlotGuard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,12 +126,14 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent *event)
-{
+try {
     QHeaderView::mouseReleaseEvent(event);
     mouseDown_ = false;
     const int section = std::exchange(resizedSection_, -1);
     if (section >= 0)
         emit sectionResizedByUser(section);
+} catch (...) {
+    eventFailed(event);
 }
 
 // A double click on a border fits the column to its contents: a resize by the user too.

@@ -10,6 +10,7 @@
 #include "RecordDialogLink.h"
 #include "ReferenceTransfer.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "SqlError.h"
 #include "StatusPanelBar.h"
 #include "TApplication.h"
@@ -127,7 +128,7 @@ void TFrameM::bindHandlers()
     _g->OnColWidthChanged = [this] { _gColWidthChanged(); };
     _g->OnRowChanged = [this] { _gRowChanged(); };
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    connect(qApp, &QApplication::focusChanged, this, guarded([this](QWidget *, QWidget *now) { followFocus(now); }));
 }
 
 void TFrameM::setDataSet(Dataset *dataSet)

@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "Dataset.h"
 #include "Field.h"
+#include "SlotGuard.h"
 #include "TApplication.h"
 #include "UpperCaseValidator.h"
 
@@ -51,11 +52,11 @@ TfLocate::TfLocate(QWidget *parent) : QDialog(parent)
 
     previewKeysOf(cbField);
     previewKeysOf(eValue);
-    connect(eValue, &QLineEdit::textChanged, this, [this] { eValueChange(); });
-    connect(cbField, &QComboBox::currentIndexChanged, this, [this] {
+    connect(eValue, &QLineEdit::textChanged, this, guarded([this] { eValueChange(); }));
+    connect(cbField, &QComboBox::currentIndexChanged, this, guarded([this] {
         if (!filling_)
             cbFieldChange();
-    });
+    }));
 }
 
 void TfLocate::previewKeysOf(QWidget *control)
@@ -177,7 +178,7 @@ void TfLocate::showMessage(const QString &text)
 // Keys, focus, closing ---------------------------------------------------------------------
 
 bool TfLocate::eventFilter(QObject *watched, QEvent *event)
-{
+try {
     if (watched == host_) {
         if (event->type() == QEvent::Hide && isVisible())
             hide();
@@ -206,6 +207,8 @@ bool TfLocate::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QDialog::eventFilter(watched, event);
+} catch (...) {
+    return eventFailed(event);
 }
 
 // Enter in the text box closes; elsewhere it moves on to the next control. Shift+Esc
@@ -228,9 +231,11 @@ bool TfLocate::previewKey(QObject *watched, QKeyEvent *event)
 }
 
 void TfLocate::keyPressEvent(QKeyEvent *event)
-{
+try {
     if (!previewKey(this, event))
         QDialog::keyPressEvent(event);
+} catch (...) {
+    eventFailed(event);
 }
 
 bool TfLocate::event(QEvent *event)

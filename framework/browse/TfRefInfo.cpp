@@ -12,6 +12,7 @@
 #include "ReferenceTransfer.h"
 #include "SchemaNames.h"
 #include "SharedModules.h"
+#include "SlotGuard.h"
 #include "SqlError.h"
 #include "StatusPanelBar.h"
 #include "TApplication.h"
@@ -99,9 +100,9 @@ void TfRefInfo::buildComponents()
     sb1->setObjectName(QStringLiteral("sb1"));
     windowLayout->addWidget(sb1);
 
-    connect(bNext, &QPushButton::clicked, this, &TfRefInfo::bNextClick);
-    connect(bPrior, &QPushButton::clicked, this, &TfRefInfo::bPriorClick);
-    connect(bClose, &QPushButton::clicked, this, &TfRefInfo::bCloseClick);
+    connect(bNext, &QPushButton::clicked, this, guarded(this, &TfRefInfo::bNextClick));
+    connect(bPrior, &QPushButton::clicked, this, guarded(this, &TfRefInfo::bPriorClick));
+    connect(bClose, &QPushButton::clicked, this, guarded(this, &TfRefInfo::bCloseClick));
 }
 
 // The listing runs on the program's one connection.
@@ -112,10 +113,12 @@ void TfRefInfo::FormCreate()
 }
 
 void TfRefInfo::showEvent(QShowEvent *event)
-{
+try {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+} catch (...) {
+    eventFailed(event);
 }
 
 void TfRefInfo::FormShow()
