@@ -1,6 +1,6 @@
 #include "ApplicationComponents.h"
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "DemoActsFixture.h"
 #include "Field.h"
 #include "MarkdownActReport.h"

@@ -1,5 +1,5 @@
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
 #include "DataSource.h"
+#include "Dataset.h"
 #include "MainWindowFixture.h"
 #include "Modals.h"
 #include "ProgramValues.h"
