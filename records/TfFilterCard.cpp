@@ -243,7 +243,7 @@ void TfFilterCard::connectCriteria()
 {
     typingPause.setSingleShot(true);
     typingPause.setInterval(typingPauseMs);
-    connect(&typingPause, &QTimer::timeout, this, &TfFilterCard::cbFilterOn);
+    connect(&typingPause, &QTimer::timeout, this, guarded(this, &TfFilterCard::cbFilterOn));
     const auto typed = [this] { typingPause.start(); };
     for (TwwDBSpinEdit *edit : {ID1, Id2, CenaTek})
         connect(edit, &TwwDBSpinEdit::changed, this, typed);
