@@ -3,7 +3,7 @@
 # compiled with the target's own include paths, definitions and options. A header that
 # leans on what its includer happened to include first fails the build, naming it.
 # The target header_check builds them all; it stays out of the default build (about 180
-# compilations of Qt's headers) and test.sh builds it before the tests.
+# compilations of Qt's headers).
 
 function(velmar_targets_below dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
