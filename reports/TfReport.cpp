@@ -72,7 +72,7 @@ void TfReport::createControls()
     layout->addWidget(_p2);
 
     connect(_bEdit, &QPushButton::clicked, this, guarded([this](bool) { _bEditClick(); }));
-    connect(_bClose, &QPushButton::clicked, this, &TfReport::_bCloseClick);
+    connect(_bClose, &QPushButton::clicked, this, guarded(this, &TfReport::_bCloseClick));
 }
 
 QPushButton *TfReport::createButton(const char *name, const QString &caption, QStyle::StandardPixmap picture)

@@ -52,7 +52,7 @@ void ReportPreview::createToolBar()
     zoomBox_->addItem(QStringLiteral("По ширине"), -1);
     for (int percent : percents)
         zoomBox_->addItem(QString::number(percent) + QLatin1Char('%'), percent);
-    connect(zoomBox_, &QComboBox::activated, this, [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
+    connect(zoomBox_, &QComboBox::activated, this, guarded([this](int index) { setZoom(zoomBox_->itemData(index).toInt()); }));
     bar->addWidget(zoomBox_);
     bar->addSeparator();
 
@@ -67,7 +67,7 @@ void ReportPreview::createToolBar()
     pageBox_ = new QSpinBox(bar);
     pageBox_->setObjectName(QStringLiteral("Page"));
     pageBox_->setRange(1, qMax(1, report_.pageCount()));
-    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) { showPage(page - 1); });
+    connect(pageBox_, &QSpinBox::valueChanged, this, guarded([this](int page) { showPage(page - 1); }));
     bar->addWidget(pageBox_);
     pageCount_ = new QLabel(bar);
     bar->addWidget(pageCount_);
@@ -79,7 +79,7 @@ void ReportPreview::createToolBar()
     findEdit_->setObjectName(QStringLiteral("FindText"));
     findEdit_->setPlaceholderText(QStringLiteral("Найти текст (Ctrl+F)"));
     findEdit_->setMaximumWidth(200);
-    connect(findEdit_, &QLineEdit::returnPressed, this, [this] { findNext(findEdit_->text()); });
+    connect(findEdit_, &QLineEdit::returnPressed, this, guarded([this] { findNext(findEdit_->text()); }));
     bar->addWidget(findEdit_);
     add(QStringLiteral("Найти"), QStringLiteral("Найти далее (Enter)"), [this] { findNext(findEdit_->text()); });
     bar->addSeparator();

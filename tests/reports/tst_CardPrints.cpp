@@ -1,8 +1,8 @@
-#include "Dataset.h" // before DataSource.h, whose Field.h needs it whole
-#include "DataSource.h"
 #include "BandedReport.h"
 #include "CardListStatement.h"
 #include "CardPrints.h"
+#include "DataSource.h"
+#include "Dataset.h"
 #include "Field.h"
 #include "MainWindowFixture.h"
 #include "Modals.h"
