@@ -215,6 +215,9 @@ void TForm1::createCardMenu()
     pmCard->addSeparator();
     pmCardPrintTags = pmCard->addAction(QStringLiteral("Печать ценников текущего списка карточек..."));
     pmCardPrintEmptyTags = pmCard->addAction(QStringLiteral("Печать пустого листа ценников..."));
+    pmCardPrintList->setObjectName(QStringLiteral("N26"));
+    pmCardPrintTags->setObjectName(QStringLiteral("N17"));
+    pmCardPrintEmptyTags->setObjectName(QStringLiteral("N23"));
     connect(pmCardPrintList, &QAction::triggered, this, guarded([this](bool) { N26Click(); }));
     connect(pmCardPrintTags, &QAction::triggered, this, guarded([this](bool) { N17Click(); }));
     connect(pmCardPrintEmptyTags, &QAction::triggered, this, guarded([this](bool) { N23Click(); }));
@@ -493,9 +496,18 @@ void TForm1::setVisible(bool visible)
     }
 }
 
+// The start-up sets the card list's first sorting; its note is written once the list is open.
 bool TForm1::FormShow()
 {
-    return StartupSequence().run();
+    if (!StartupSequence().run())
+        return false;
+    showSortNote();
+    return true;
+}
+
+QAction *TForm1::command(const QString &name) const
+{
+    return findChild<QAction *>(name);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -705,7 +717,6 @@ void TForm1::FrameM1_gDrawTitleCell(TitleCellPaint &cell)
 {
     if (!CardSortField.isEmpty() && cell.fieldName.compare(CardSortField, Qt::CaseInsensitive) == 0)
         cell.background = QBrush(StockColours::clGray);
-    showSortNote();
 }
 
 // Without a field of that name (the start-up stopped before the sorting was set) the

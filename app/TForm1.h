@@ -75,60 +75,25 @@ public:
     void FrameM5_ReportClick(QObject *sender);
     void FrameM5_EditClick(QObject *sender);
 
-    // Panes.
-    QSplitter *Splitter1;    // cards above, the rest below
-    QSplitter *Splitter2;    // goods on the left, movements on the right
-    TFrameM *FrameM1;        // cards, qCardGrid
-    TFrameM *FrameM3;        // goods of the current card, qTovarTek
-    QTabWidget *pcDvizhenie;
-    QWidget *tsProdano;
-    QWidget *tsVozvrat;
-    QWidget *tsUcenka;
-    TFrameM *FrameM4;        // sales of the current article, qDProdano
-    TFrameM *FrameM5;        // returns, qDVozvrat
-    TFrameM *FrameM6;        // markdowns, qDUcenka
-    ReturnActReport *rDVozvrat; // the return act's workbook
-
-    // The card grid's pop-up menu with the printing commands of the card list.
-    QMenu *pmCard;
-    QAction *pmCardPrintList;      // N26
-    QAction *pmCardPrintTags;      // N17
-    QAction *pmCardPrintEmptyTags; // N23
     // The card, whole-list, price-tag and empty-sheet prints, made on first use.
     CardPrints *cardPrints();
 
-    // Main menu.
-    QMenuBar *MainMenu1;
-    QMenu *mFile;
-    QMenu *mSprav;
-    QMenu *mDocuments;
-    QMenu *mReports;
-    QMenu *mService;
-    QMenu *mHelp;
-    QAction *nExit;          // "Выход", Alt+X
-    QAction *nAdress;        // fAdress
-    QAction *nFizList;       // fFizList
-    QAction *nKemList;       // fKemList
-    QAction *nPredmetList;   // fPredmetList
-    QAction *nEdIzmList;     // fEdIzmList
-    QAction *nProizList;     // fProizList
-    QAction *nAktUcenkaList; // fAktUcenkaList
-    QAction *N34;            // rTOCardPrihod
-    QAction *N12;            // rTOSum
-    QAction *N24;            // rTOCard
-    QAction *nConst;         // fConst, the constants row
-    QAction *nCloseOpen;     // "Обновить все"
-    QAction *N4;             // "Справка"
-    QAction *N6;             // "Ресурсы программы"
-    QAction *N5;             // "О программе"
-
-    // Keys that work wherever the focus is in the window.
-    QObject *ActionList1;
-    QAction *aCard;          // F1
-    QAction *aTovar;         // F2
-    QAction *aDProdano;      // Ctrl+F1
-    QAction *aDVovrat;       // Ctrl+F2
-    QAction *aDUcenka;       // Ctrl+F3
+    // The panes and tabs by what they show, for the code and tests that drive them.
+    TFrameM *cardPane() const { return FrameM1; }
+    TFrameM *goodsPane() const { return FrameM3; }
+    TFrameM *salesPane() const { return FrameM4; }
+    TFrameM *returnsPane() const { return FrameM5; }
+    TFrameM *markdownsPane() const { return FrameM6; }
+    QTabWidget *movementTabs() const { return pcDvizhenie; }
+    QWidget *salesTab() const { return tsProdano; }
+    QWidget *returnsTab() const { return tsVozvrat; }
+    QWidget *markdownsTab() const { return tsUcenka; }
+    QSplitter *cardSplitter() const { return Splitter1; }
+    QSplitter *movementSplitter() const { return Splitter2; }
+    QMenu *cardMenu() const { return pmCard; }
+    ReturnActReport *returnActReport() const { return rDVozvrat; }
+    // A menu command or window-wide key by its component name ("N4", "nConst", "N26" …).
+    QAction *command(const QString &name) const;
 
 public slots:
     void aCardExecute();
@@ -186,4 +151,57 @@ private:
     CardPrints *cardPrints_ = nullptr;
     bool shownOnce_ = false;
     bool userPlacedPanes_ = false;
+
+    // Panes.
+    QSplitter *Splitter1;    // cards above, the rest below
+    QSplitter *Splitter2;    // goods on the left, movements on the right
+    TFrameM *FrameM1;        // cards, qCardGrid
+    TFrameM *FrameM3;        // goods of the current card, qTovarTek
+    QTabWidget *pcDvizhenie;
+    QWidget *tsProdano;
+    QWidget *tsVozvrat;
+    QWidget *tsUcenka;
+    TFrameM *FrameM4;        // sales of the current article, qDProdano
+    TFrameM *FrameM5;        // returns, qDVozvrat
+    TFrameM *FrameM6;        // markdowns, qDUcenka
+    ReturnActReport *rDVozvrat; // the return act's workbook
+
+    // The card grid's pop-up menu with the printing commands of the card list.
+    QMenu *pmCard;
+    QAction *pmCardPrintList;      // N26
+    QAction *pmCardPrintTags;      // N17
+    QAction *pmCardPrintEmptyTags; // N23
+
+    // Main menu.
+    QMenuBar *MainMenu1;
+    QMenu *mFile;
+    QMenu *mSprav;
+    QMenu *mDocuments;
+    QMenu *mReports;
+    QMenu *mService;
+    QMenu *mHelp;
+    QAction *nExit;          // "Выход", Alt+X
+    QAction *nAdress;        // fAdress
+    QAction *nFizList;       // fFizList
+    QAction *nKemList;       // fKemList
+    QAction *nPredmetList;   // fPredmetList
+    QAction *nEdIzmList;     // fEdIzmList
+    QAction *nProizList;     // fProizList
+    QAction *nAktUcenkaList; // fAktUcenkaList
+    QAction *N34;            // rTOCardPrihod
+    QAction *N12;            // rTOSum
+    QAction *N24;            // rTOCard
+    QAction *nConst;         // fConst, the constants row
+    QAction *nCloseOpen;     // "Обновить все"
+    QAction *N4;             // "Справка"
+    QAction *N6;             // "Ресурсы программы"
+    QAction *N5;             // "О программе"
+
+    // Keys that work wherever the focus is in the window.
+    QObject *ActionList1;
+    QAction *aCard;          // F1
+    QAction *aTovar;         // F2
+    QAction *aDProdano;      // Ctrl+F1
+    QAction *aDVovrat;       // Ctrl+F2
+    QAction *aDUcenka;       // Ctrl+F3
 };

@@ -63,7 +63,7 @@ void grabAll(TForm1 *form1)
     QTest::qWait(300);
     save(form1, QStringLiteral("Form1-start"));
 
-    Dataset *cards = form1->FrameM1->dataSet();
+    Dataset *cards = form1->cardPane()->dataSet();
     if (moveToCard(cards, [](double min, double) { return min < 0; }))
         save(form1, QStringLiteral("Form1-oversold"));
     cards->first();
@@ -79,14 +79,14 @@ void grabAll(TForm1 *form1)
     form1->aCardExecute();
     save(form1, QStringLiteral("Form1-by-name"));
 
-    DataGrid *grid = form1->FrameM1->_g;
+    DataGrid *grid = form1->cardPane()->_g;
     const QPoint at = grid->viewport()->mapToGlobal(QPoint(200, 40));
     QTimer::singleShot(300, [form1, at] {
         form1->screen()->grabWindow(0).save(Snapshots::picturePath(QStringLiteral("Form1-pmCard")));
-        form1->pmCard->close();
+        form1->cardMenu()->close();
         QCoreApplication::quit();
     });
-    form1->pmCard->popup(at);
+    form1->cardMenu()->popup(at);
 }
 
 } // namespace

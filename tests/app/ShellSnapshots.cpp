@@ -90,9 +90,9 @@ void grabMainWindowAndDialogs(TForm1 *form1)
         form1->setGeometry(form1->screen()->availableGeometry());
         Snapshots::save(form1, QStringLiteral("Form1"), true);
         grabNextDialog(QStringLiteral("FormRes"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
-        form1->N6->trigger();
+        form1->command(QStringLiteral("N6"))->trigger();
         grabNextDialog(QStringLiteral("FormAbout"), [](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
-        form1->N5->trigger();
+        form1->command(QStringLiteral("N5"))->trigger();
         QCoreApplication::quit();
     });
 }

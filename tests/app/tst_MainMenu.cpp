@@ -83,7 +83,7 @@ private slots:
             fConst->_bCancel->click();
         });
 
-        form1_->nConst->trigger();
+        form1_->command(QStringLiteral("nConst"))->trigger();
 
         QVERIFY(!isNew);
         QVERIFY(canEdit);
@@ -93,7 +93,7 @@ private slots:
     void altXClosesMainWindow()
     {
         QSignalSpy closed(form1_, &TForm1::closed);
-        QTest::keyClick(form1_->FrameM1->_g, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(form1_->cardPane()->_g, Qt::Key_X, Qt::AltModifier);
         QVERIFY(!form1_->isVisible());
         QVERIFY(!closed.isEmpty());
     }
@@ -108,7 +108,7 @@ private slots:
         const QStringList sql = cards->sql();
         f_->exec(QStringLiteral("INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (6, 1, 45100)"));
 
-        form1_->nCloseOpen->trigger();
+        form1_->command(QStringLiteral("nCloseOpen"))->trigger();
 
         QCOMPARE(cards->sql(), sql);
         QVERIFY(cards->isActive());
@@ -120,7 +120,7 @@ private slots:
     {
         auto *filter = f_->create<QWidget>("fFilterCard");
         filter->showMinimized();
-        QTest::keyClick(form1_->FrameM1->_g, Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(form1_->cardPane()->_g, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(filter->isVisible());
         QVERIFY(!filter->isMinimized());
         QVERIFY(!filter->isModal());
@@ -129,7 +129,7 @@ private slots:
     void filterCommandReportsMissingFilterWindow()
     {
         Modals::answerBox(QMessageBox::Ok);
-        form1_->FrameM1->_nbFilter->click();
+        form1_->cardPane()->_nbFilter->click();
         QCOMPARE(Modals::lastBox().text, QStringLiteral("Форма \"fFilterCard\" не найдена!"));
     }
 };

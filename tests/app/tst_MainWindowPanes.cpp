@@ -108,10 +108,10 @@ private slots:
 
     void startsSortedByCardNumberOnFirstCardWithItsGoodsAndMovements()
     {
-        DataGrid *grid = form1_->FrameM1->_g;
+        DataGrid *grid = form1_->cardPane()->_g;
         QCOMPARE(titleBackground(grid, QStringLiteral("ID")), StockColours::clGray);
         QVERIFY(titleBackground(grid, QStringLiteral("Name")) != StockColours::clGray);
-        QCOMPARE(form1_->FrameM1->_sb->text(1), QStringLiteral("Сортировка: № карты"));
+        QCOMPARE(form1_->cardPane()->_sb->text(1), QStringLiteral("Сортировка: № карты"));
         QCOMPARE(QApplication::focusWidget(), grid);
 
         QCOMPARE(f_->currentId(f_->cards()), 1);
@@ -122,9 +122,9 @@ private slots:
             QVERIFY2(dataSet->isActive() && dataSet->recordCount() == 1, movements);
             QCOMPARE(dataSet->fieldByName(QStringLiteral("ID_Tovar"))->asInteger(), 1);
         }
-        QCOMPARE(form1_->FrameM3->gbMain->title(), QStringLiteral("Товар: Карточка №1 СИДОРОВ"));
-        QCOMPARE(form1_->FrameM4->gbMain->title(), QStringLiteral("Продано: ЧАСЫ НАСТЕННЫЕ"));
-        QCOMPARE(form1_->pcDvizhenie->currentWidget(), form1_->tsProdano);
+        QCOMPARE(form1_->goodsPane()->gbMain->title(), QStringLiteral("Товар: Карточка №1 СИДОРОВ"));
+        QCOMPARE(form1_->salesPane()->gbMain->title(), QStringLiteral("Продано: ЧАСЫ НАСТЕННЫЕ"));
+        QCOMPARE(form1_->movementTabs()->currentWidget(), form1_->salesTab());
     }
 
     void titleClickSortsKeepingCardAndFilter_data()
@@ -148,7 +148,7 @@ private slots:
         f_->moveTo(3);
         const QStringList before = cards->sql();
 
-        clickTitle(form1_->FrameM1->_g, 2); // "ФИО комитента"
+        clickTitle(form1_->cardPane()->_g, 2); // "ФИО комитента"
 
         QStringList expected = before;
         expected.last() = QStringLiteral("Order By Name");
@@ -157,9 +157,9 @@ private slots:
         QCOMPARE(f_->currentId(cards), 3);
         QCOMPARE(f_->goods()->paramByName(QStringLiteral("Id_Card"))->value().toInt(), 3);
         QCOMPARE(CardSortField, QStringLiteral("Name"));
-        QCOMPARE(titleBackground(form1_->FrameM1->_g, QStringLiteral("Name")), StockColours::clGray);
-        QVERIFY(titleBackground(form1_->FrameM1->_g, QStringLiteral("ID")) != StockColours::clGray);
-        QCOMPARE(form1_->FrameM1->_sb->text(1), QStringLiteral("Сортировка: ФИО комитента"));
+        QCOMPARE(titleBackground(form1_->cardPane()->_g, QStringLiteral("Name")), StockColours::clGray);
+        QVERIFY(titleBackground(form1_->cardPane()->_g, QStringLiteral("ID")) != StockColours::clGray);
+        QCOMPARE(form1_->cardPane()->_sb->text(1), QStringLiteral("Сортировка: ФИО комитента"));
     }
 
     void stockColours_data()
@@ -193,7 +193,7 @@ private slots:
     {
         form1_->resize(1600, 1000); // every column of the goods in sight
         f_->moveTo(3, 4);
-        DataGrid *grid = form1_->FrameM3->_g;
+        DataGrid *grid = form1_->goodsPane()->_g;
         QStringList moneyTexts;
         const auto paint = grid->OnDrawDataCell;
         grid->OnDrawDataCell = [&](DataCellPaint &cell) {
@@ -237,8 +237,8 @@ private slots:
         f_->moveTo(1, 1);
         auto *frame = form1_->findChild<TFrameM *>(pane);
         QVERIFY(frame);
-        if (auto *tab = qobject_cast<QWidget *>(frame->parent()); tab && form1_->pcDvizhenie->indexOf(tab) >= 0)
-            form1_->pcDvizhenie->setCurrentWidget(tab);
+        if (auto *tab = qobject_cast<QWidget *>(frame->parent()); tab && form1_->movementTabs()->indexOf(tab) >= 0)
+            form1_->movementTabs()->setCurrentWidget(tab);
         DataGrid *grid = frame->_g;
         grid->setFocus(Qt::OtherFocusReason);
         QColor expected = QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase);
@@ -269,7 +269,7 @@ private slots:
     // The splitters are grey bars between the panes.
     void splitterHandlesAreGrey()
     {
-        for (QSplitter *splitter : {form1_->Splitter1, form1_->Splitter2}) {
+        for (QSplitter *splitter : {form1_->cardSplitter(), form1_->movementSplitter()}) {
             QSplitterHandle *handle = splitter->handle(1);
             const QImage image = handle->grab().toImage();
             QCOMPARE(image.pixelColor(image.width() / 2, 1), QColor(0xa0, 0xa0, 0xa0));
@@ -279,7 +279,7 @@ private slots:
     void greyRowIsWrittenInGrey()
     {
         f_->moveTo(1);
-        DataGrid *grid = form1_->FrameM1->_g;
+        DataGrid *grid = form1_->cardPane()->_g;
         const QImage image = grid->viewport()->grab().toImage();
         const QRect name = cellRect(grid, 1, QStringLiteral("Name")); // card 2, all sold
         const QList<QColor> ink = inkOf(image, name, image.pixelColor(name.left() + 1, name.top() + 1));
@@ -311,10 +311,10 @@ private slots:
             f_->moveTo(card);
 
         QVERIFY(f_->goods()->isActive() && f_->goods()->isEmpty());
-        QCOMPARE(form1_->FrameM3->gbMain->title(), goodsCaption);
-        QCOMPARE(form1_->FrameM4->gbMain->title(), QStringLiteral("Продано:  "));
-        QCOMPARE(form1_->FrameM5->gbMain->title(), QStringLiteral("Возврат:  "));
-        QCOMPARE(form1_->FrameM6->gbMain->title(), QStringLiteral("Уценка:  "));
+        QCOMPARE(form1_->goodsPane()->gbMain->title(), goodsCaption);
+        QCOMPARE(form1_->salesPane()->gbMain->title(), QStringLiteral("Продано:  "));
+        QCOMPARE(form1_->returnsPane()->gbMain->title(), QStringLiteral("Возврат:  "));
+        QCOMPARE(form1_->markdownsPane()->gbMain->title(), QStringLiteral("Уценка:  "));
     }
 
     void paneKeysWorkFromAnyPane_data()
@@ -336,22 +336,22 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, pane);
         QFETCH(QString, tab);
-        const QList<TFrameM *> panes{form1_->FrameM1, form1_->FrameM3, form1_->FrameM4, form1_->FrameM5,
-                                     form1_->FrameM6};
+        const QList<TFrameM *> panes{form1_->cardPane(), form1_->goodsPane(), form1_->salesPane(), form1_->returnsPane(),
+                                     form1_->markdownsPane()};
         DataGrid *target = form1_->findChild<TFrameM *>(pane)->_g;
         QWidget *targetTab = tab.isEmpty() ? nullptr : form1_->findChild<QWidget *>(tab);
-        QWidget *hidingTab = targetTab == form1_->tsUcenka ? form1_->tsProdano : form1_->tsUcenka;
+        QWidget *hidingTab = targetTab == form1_->markdownsTab() ? form1_->salesTab() : form1_->markdownsTab();
         for (TFrameM *from : panes) {
             // The tab the key wants starts behind another one, unless the key comes from it.
-            const bool fromMovements = form1_->pcDvizhenie->indexOf(from->parentWidget()) >= 0;
-            form1_->pcDvizhenie->setCurrentWidget(fromMovements ? from->parentWidget() : hidingTab);
+            const bool fromMovements = form1_->movementTabs()->indexOf(from->parentWidget()) >= 0;
+            form1_->movementTabs()->setCurrentWidget(fromMovements ? from->parentWidget() : hidingTab);
             from->_g->setFocus();
-            QWidget *before = form1_->pcDvizhenie->currentWidget();
+            QWidget *before = form1_->movementTabs()->currentWidget();
 
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
             QVERIFY2(QApplication::focusWidget() == target, qPrintable(from->objectName()));
-            QCOMPARE(form1_->pcDvizhenie->currentWidget(), targetTab ? targetTab : before);
+            QCOMPARE(form1_->movementTabs()->currentWidget(), targetTab ? targetTab : before);
         }
     }
 
@@ -372,7 +372,7 @@ private slots:
         form1_->aTovarExecute();
 
         Modals::answerBox(QMessageBox::No);
-        QTest::keyClick(form1_->FrameM3->_g, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(form1_->goodsPane()->_g, Qt::Key_Delete, Qt::ControlModifier);
 
         QCOMPARE(Modals::boxes().size(), 1);
         const Modals::Box box = Modals::lastBox();

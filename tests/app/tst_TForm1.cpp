@@ -143,8 +143,8 @@ private slots:
     {
         DesktopStandIn desktop;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
-        form1_->N4->trigger();
-        form1_->N4->trigger();
+        form1_->command(QStringLiteral("N4"))->trigger();
+        form1_->command(QStringLiteral("N4"))->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(desktop.opened.isEmpty());
         const auto windows = form1_->findChildren<HelpWindow *>();

@@ -36,5 +36,5 @@ QList<int> CardsFixture::cardIds() const
 
 StatusPanelBar *CardsFixture::cardStatus() const
 {
-    return main.form1()->FrameM1->_sb;
+    return main.form1()->cardPane()->_sb;
 }

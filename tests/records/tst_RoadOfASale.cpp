@@ -96,12 +96,12 @@ void tst_RoadOfASale::saleOfTheLastFur()
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     for (int card = 1; card < 5; ++card)
-        QTest::keyClick(form1->FrameM1->_g, Qt::Key_Down);
+        QTest::keyClick(form1->cardPane()->_g, Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QCOMPARE(QApplication::focusWidget(), form1->FrameM3->_g);
+    QCOMPARE(QApplication::focusWidget(), form1->goodsPane()->_g);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ControlModifier);
-    QCOMPARE(form1->pcDvizhenie->currentWidget(), form1->tsProdano);
-    QCOMPARE(QApplication::focusWidget(), form1->FrameM4->_g);
+    QCOMPARE(form1->movementTabs()->currentWidget(), form1->salesTab());
+    QCOMPARE(QApplication::focusWidget(), form1->salesPane()->_g);
 
     QString proposed;
     Modals::whenShown(fDProdano, [&] {
@@ -114,14 +114,14 @@ void tst_RoadOfASale::saleOfTheLastFur()
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
     });
-    QTest::keyClick(form1->FrameM4->_g, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(form1->salesPane()->_g, Qt::Key_Insert, Qt::ControlModifier);
 
     const QString today = ProgramClock::today().toString(QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(proposed, today + QStringLiteral("|1|") + QLocale().toCurrencyString(7000.0));
     QCOMPARE(journal, told);
     const Dataset *sales = f->query("qDProdano");
     QCOMPARE(sales->recordCount(), 1);
-    QCOMPARE(form1->FrameM4->_g->model()->rowCount(), 1);
+    QCOMPARE(form1->salesPane()->_g->model()->rowCount(), 1);
     QCOMPARE(sales->fieldByName(QStringLiteral("ID"))->asInteger(), 5);
     QCOMPARE(sales->fieldByName(QStringLiteral("ID_Tovar"))->asInteger(), 6);
     QCOMPARE(sales->fieldByName(QStringLiteral("DateZ"))->asDate(), ProgramClock::today());

@@ -250,7 +250,7 @@ private slots:
     void ctrlQInCardListShowsMinimisedWindowRestored()
     {
         filter_->showMinimized();
-        QTest::keyClick(fixture_->main.form1()->FrameM1->_g, Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(fixture_->main.form1()->cardPane()->_g, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(filter_->isVisible());
         QVERIFY(!filter_->isMinimized());
     }
@@ -308,7 +308,7 @@ private slots:
     // The place the user gives the window is kept in the settings file for the next start.
     void windowOpensBesideCardListThenWhereLeft()
     {
-        TFrameM *cards = fixture_->main.form1()->FrameM1;
+        TFrameM *cards = fixture_->main.form1()->cardPane();
         fixture_->main.form1()->FrameM1_nbFilterClick(nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(filter_));
         const QRect list = TfFilterCard::cardListArea();

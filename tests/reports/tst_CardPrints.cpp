@@ -130,14 +130,14 @@ private slots:
 
     void menuItemsEnabled()
     {
-        for (QAction *item : {form()->pmCardPrintList, form()->pmCardPrintTags, form()->pmCardPrintEmptyTags})
+        for (QAction *item : {form()->command(QStringLiteral("N26")), form()->command(QStringLiteral("N17")), form()->command(QStringLiteral("N23"))})
             QVERIFY(item->isEnabled());
     }
 
     void cardPrintShowsTheCardInThePreview()
     {
         window_->moveTo(3);
-        form()->FrameM1->_Report->click();
+        form()->cardPane()->_Report->click();
         QCOMPARE(prints()->rCard->title(), QStringLiteral("Учетная карточка №3"));
         QCOMPARE(prints()->rCard->fileName(), AppDir + QStringLiteral("/frReports/Card.frf"));
         QCOMPARE(previews().size(), 1);
@@ -154,7 +154,7 @@ private slots:
     {
         filterCards(QStringLiteral("ID<0"));
         Modals::answerBox(QMessageBox::Yes);
-        form()->pmCardPrintList->trigger();
+        form()->command(QStringLiteral("N26"))->trigger();
         QCOMPARE(Modals::boxes().size(), 1);
         const Modals::Box box = Modals::lastBox();
         QCOMPARE(box.text, QStringLiteral("Напечатать 0 учетных карточек?"));
@@ -168,7 +168,7 @@ private slots:
     {
         window_->moveTo(2);
         Modals::answerBox(QMessageBox::No);
-        form()->pmCardPrintList->trigger();
+        form()->command(QStringLiteral("N26"))->trigger();
         QCOMPARE(Modals::lastBox().text, QStringLiteral("Напечатать 5 учетных карточек?"));
         QVERIFY(prints()->rCard->fileName().isEmpty());
         QVERIFY(printJobs_.isEmpty());
@@ -181,7 +181,7 @@ private slots:
         prints()->rCard->setTitle(QStringLiteral("Учетная карточка №1"));
         filterCards(QStringLiteral("ID In (3, 4)"));
         Modals::answerBox(QMessageBox::Yes);
-        form()->pmCardPrintList->trigger();
+        form()->command(QStringLiteral("N26"))->trigger();
         QCOMPARE(Modals::lastBox().text, QStringLiteral("Напечатать 2 учетных карточек?"));
         // Card 3 has two articles: three pages, of which two go out; card 4 has none.
         QCOMPARE(printJobs_.size(), 2);
@@ -199,7 +199,7 @@ private slots:
         // Sorted by name, descending sort or not, the tags go by card number and name.
         form()->FrameM1_gTitleButtonClick(QStringLiteral("Name"));
         filterCards(QStringLiteral("IsDateV=0 And ID<>3"));
-        form()->pmCardPrintTags->trigger();
+        form()->command(QStringLiteral("N17"))->trigger();
         Dataset *tags = prints()->qCenniki;
         QCOMPARE(prints()->rCard->title(), QStringLiteral("Ценники"));
         QCOMPARE(previews().size(), 1);
@@ -214,7 +214,7 @@ private slots:
 
     void emptySheetShowsEighteenTags()
     {
-        form()->pmCardPrintEmptyTags->trigger();
+        form()->command(QStringLiteral("N23"))->trigger();
         QCOMPARE(prints()->rCard->title(), QStringLiteral("Пустой лист ценников"));
         QCOMPARE(prints()->rCard->prepared().pageCount(), 1);
         QCOMPARE(previews().first()->windowTitle(), QStringLiteral("Пустой лист ценников"));
@@ -240,13 +240,13 @@ private slots:
         Modals::answerBox(QMessageBox::Ok);
         const QString tag = QTest::currentDataTag();
         if (tag == QLatin1String("card"))
-            form()->FrameM1->_Report->click();
+            form()->cardPane()->_Report->click();
         else if (tag == QLatin1String("whole list"))
-            form()->pmCardPrintList->trigger();
+            form()->command(QStringLiteral("N26"))->trigger();
         else if (tag == QLatin1String("price tags"))
-            form()->pmCardPrintTags->trigger();
+            form()->command(QStringLiteral("N17"))->trigger();
         else
-            form()->pmCardPrintEmptyTags->trigger();
+            form()->command(QStringLiteral("N23"))->trigger();
         QCOMPARE(Modals::boxes().size(), asks ? 2 : 1);
         const Modals::Box error = Modals::lastBox();
         QVERIFY2(error.text.startsWith(QStringLiteral("ОШИБКА:")), qPrintable(error.text));

@@ -47,7 +47,7 @@ private slots:
         window_ = std::make_unique<MainWindowFixture>();
         copyTemplates();
         opened_.clear();
-        form()->rDVozvrat->Open = [this](const QString &path) {
+        form()->returnActReport()->Open = [this](const QString &path) {
             opened_ << path;
             return true;
         };
@@ -63,7 +63,7 @@ private slots:
     void printButtonBuildsTheActOfTheCurrentReturn()
     {
         QCOMPARE(window_->query("qDVozvrat")->recordCount(), 1);
-        form()->FrameM5->_Report->click();
+        form()->returnsPane()->_Report->click();
         QCOMPARE(opened_.size(), 1);
         QVERIFY(opened_.first().startsWith(home_.path() + "/Documents/Велмар/Акт о снятии товара с продажи (однострочный) № 1 от "));
         const QJsonObject sheet = XlsxProbe::dump(opened_.first()).value("sheets").toObject().value("Акт").toObject();
@@ -75,7 +75,7 @@ private slots:
 
     void templateButtonOpensTheTemplate()
     {
-        form()->FrameM5->_Edit->click();
+        form()->returnsPane()->_Edit->click();
         QCOMPARE(opened_, QStringList{QDir(AppDir).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")});
     }
 
@@ -85,7 +85,7 @@ private slots:
         const QDir documents(home_.path() + "/Documents/Велмар");
         const QStringList before = documents.entryList(QDir::Files);
         Modals::answerBox(QMessageBox::Ok);
-        form()->FrameM5->_Report->click();
+        form()->returnsPane()->_Report->click();
         QCOMPARE(Modals::boxes().size(), 1);
         const Modals::Box box = Modals::lastBox();
         QVERIFY2(box.text.startsWith("ОШИБКА:"), qPrintable(box.text));
