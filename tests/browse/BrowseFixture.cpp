@@ -5,6 +5,7 @@
 #include "DatabaseFactory.h"
 #include "DateSerial.h"
 #include "ProgramValues.h"
+#include "SeedStores.h"
 #include "TDMSprav.h"
 #include "TDmSqlAdd.h"
 #include "TFrameM.h"
@@ -44,8 +45,7 @@ void BrowseFixture::execAll(const QStringList &statements) const
 
 void BrowseFixture::addCities() const
 {
-    execAll({"INSERT INTO Gorod (id, Name) VALUES (1, 'МОСКВА'), (2, 'ТВЕРЬ'), (3, 'КЛИН')",
-             "INSERT INTO Fiz (id, Name, ID_Gorod) VALUES (1, 'ИВАНОВ ИВАН', 1)"});
+    exec(SeedStores::threeCities());
 }
 
 void BrowseFixture::addCards(int count) const
