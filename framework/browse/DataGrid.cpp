@@ -46,6 +46,7 @@ DataGrid::DataGrid(QWidget *parent)
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerItem);
     setUpHeaders();
+    setUpSelectionColours();
 
     connect(model_, &DataGridModel::currentRowChanged, this, &DataGrid::followDataSet);
     connect(model_, &DataGridModel::indicatorChanged, indicator_, &GridHeader::repaintSection);
@@ -102,6 +103,21 @@ void DataGrid::setUpHeaders()
     indicator_->setMinimumSectionSize(rowHeight);
     indicator_->setDefaultSectionSize(rowHeight);
     indicator_->setHighlightSections(false);
+}
+
+// The lists colour a row's text by its stock (grey, red); on the style's dark blue
+// highlight such a current row could not be read. A light blue with black text keeps
+// black, grey and red text readable, whether or not the grid has the focus.
+const QColor DataGrid::selectionBackground(204, 232, 255);
+
+void DataGrid::setUpSelectionColours()
+{
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight, selectionBackground);
+        colours.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(colours);
 }
 
 void DataGrid::setDataSource(DataSource *dataSource)

@@ -32,6 +32,9 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
 
+    // The current row's background; its text is black, or the row's own colour.
+    static const QColor selectionBackground;
+
     void setDataSource(DataSource *dataSource);
     DataSource *dataSource() const;
     Dataset *dataSet() const;
@@ -103,6 +106,7 @@ protected:
 
 private:
     void setUpHeaders();
+    void setUpSelectionColours();
     void restoreColumnOrder();
     void applyColumnWidths();
     int titleWidth(int column) const;

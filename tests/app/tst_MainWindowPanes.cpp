@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // The colour in the middle of the top edge of a title, away from its text.
@@ -82,6 +84,18 @@ bool isGrey(const QColor &c)
 {
     const QColor grey = StockColours::clGray;
     return qAbs(c.red() - grey.red()) <= 16 && qAbs(c.green() - grey.green()) <= 16 && qAbs(c.blue() - grey.blue()) <= 16;
+}
+
+// The contrast ratio of two colours as the accessibility guidelines count it:
+// 21 for black on white, 1 for equal colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 } // namespace
@@ -185,6 +199,30 @@ private slots:
         const QColor shown = article == 0 ? form1_->cardRowColor(f_->cards()->currentRow())
                                           : form1_->goodsRowColor(f_->goods()->currentRow());
         QCOMPARE(shown, colour);
+    }
+
+    // The current row's text, black or in its stock colour, stays readable on the
+    // selection whether or not the list has the focus: at least the contrast the
+    // guidelines ask of large text, as grey on white has.
+    void selectedRowsStayReadable_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("plain row") << QColor(Qt::black);
+        QTest::newRow("sold-out row") << StockColours::clGray;
+        QTest::newRow("oversold row") << StockColours::clRed;
+    }
+
+    void selectedRowsStayReadable()
+    {
+        QFETCH(QColor, text);
+        for (TFrameM *pane : {form1_->cardPane(), form1_->goodsPane()}) {
+            const QPalette colours = pane->_g->palette();
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                QCOMPARE(colours.color(group, QPalette::HighlightedText), QColor(Qt::black));
+                const double ratio = contrast(text, colours.color(group, QPalette::Highlight));
+                QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(ratio)));
+            }
+        }
     }
 
     // The oversold article is current: its row keeps the selection's background, its
