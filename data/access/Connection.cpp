@@ -65,12 +65,8 @@ void Connection::execute(const QString &sql)
 {
     if (!db_)
         throw SqlError(QStringLiteral("Нет соединения с базой данных."));
-    char *error = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
-        sqlite3_free(error);
-        throw SqlError(message);
-    }
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw SqlError::fromEngine(db_, EngineRefusal::actionOf(sql));
 }
 
 bool Connection::inTransaction() const

@@ -667,15 +667,46 @@ void Dataset::edit()
     setState(State::Edit);
 }
 
+// A text with a NUL character would be cut short by the database's length checks and
+// by everything that reads it as C text: it is refused before any write.
+void Dataset::refuseNulInText() const
+{
+    for (size_t c = 0; c < buffer_.size(); ++c) {
+        const QVariant &value = buffer_[c];
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
+            throw SqlError(QStringLiteral("Текст содержит недопустимый знак (код 0): %1").arg(columnLabel(columns_[int(c)])));
+    }
+}
+
+// The label a user knows a column by, the titles' line-break marks as spaces; empty
+// for a column the dataset does not show.
+QString Dataset::columnLabel(const QString &column) const
+{
+    const Field *field = findField(column);
+    return field ? field->displayLabel().replace(QLatin1Char('~'), QLatin1Char(' ')) : QString();
+}
+
+template<class Write>
+auto Dataset::worded(EngineRefusal::Action action, Write write) const
+{
+    try {
+        return write();
+    } catch (const SqlError &error) {
+        throw error.reworded(action, [this](const QString &column) { return columnLabel(column); });
+    }
+}
+
 void Dataset::post()
 {
     checkActive();
     if (!isEditing())
         return;
     emit beforePost(this);
+    refuseNulInText();
     if (state_ == State::Insert) {
-        RowWriter writer(requireConnection(), sourceName());
-        const int row = store_->appendRow(writer.insert(columns_, buffer_));
+        const int row = store_->appendRow(worded(EngineRefusal::Action::Write, [this] {
+            return RowWriter(requireConnection(), sourceName()).insert(columns_, buffer_);
+        }));
         if (filterRows_.isActive())
             filterRows_.appended(row);
         current_ = recordCount() - 1;
@@ -686,8 +717,9 @@ void Dataset::post()
         for (size_t c = 0; c < buffer_.size() && !changed; ++c)
             changed = !RowWriter::sameValue(buffer_[c], original_[c]);
         if (changed) {
-            RowWriter writer(requireConnection(), sourceName());
-            const std::vector<QVariant> written = writer.update(columns_, original_, buffer_);
+            const std::vector<QVariant> written = worded(EngineRefusal::Action::Write, [this] {
+                return RowWriter(requireConnection(), sourceName()).update(columns_, original_, buffer_);
+            });
             const int physical = storeRow(current_);
             for (int c = 0; c < columns_.size(); ++c)
                 store_->setValue(physical, c, written[size_t(c)]);
@@ -726,8 +758,10 @@ void Dataset::deleteRecord()
         throw SqlError(QStringLiteral("%1: нет записи для удаления.").arg(objectName()));
     cancel();
     emit beforeDelete(this);
-    RowWriter writer(requireConnection(), sourceName());
-    writer.remove(columns_, rowValues(current_));
+    worded(EngineRefusal::Action::Delete, [this] {
+        RowWriter(requireConnection(), sourceName()).remove(columns_, rowValues(current_));
+        return 0;
+    });
 
     const int removed = current_;
     const int physical = storeRow(removed);

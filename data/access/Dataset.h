@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "EngineRefusal.h"
 #include "FieldType.h"
 #include "RecordFilter.h"
 
@@ -164,6 +165,11 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    void refuseNulInText() const;
+    QString columnLabel(const QString &column) const;
+    // Runs a write, wording a refusal of the database with the labels of the fields.
+    template<class Write>
+    auto worded(EngineRefusal::Action action, Write write) const;
     friend class DataSource;
     friend class Field;
     friend class RecordLocator;

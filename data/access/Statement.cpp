@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void fail(sqlite3 *db)
 {
-    throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw SqlError::fromEngine(db);
 }
 
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
@@ -120,10 +120,10 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    // The statement's own error: sqlite3_reset reports the precise one for v2 statements.
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    // The statement's own error, read before the reset can change it.
+    const SqlError error = SqlError::fromEngine(db_, EngineRefusal::actionOf(QString::fromUtf8(sqlite3_sql(statement_))));
     sqlite3_reset(statement_);
-    throw SqlError(message);
+    throw error;
 }
 
 void Statement::reset()

@@ -142,16 +142,33 @@ private slots:
     {
         auto persons = query({"Select * ", "From Fiz", "Order By Name"});
         persons->open();
+        persons->fieldByName("Pasp_N")->setDisplayLabel("Номер~паспорта");
         persons->edit();
         persons->fieldByName("Pasp_N")->setValue("1234567"); // longer than six
         const QString failure = failureOf([&] { persons->post(); });
-        QVERIFY2(failure.contains("CHECK constraint failed"), qPrintable(failure));
+        QCOMPARE(failure, QString("Текст длиннее 6 знаков: Номер паспорта"));
         QCOMPARE(persons->state(), Dataset::State::Edit);
         QCOMPARE(persons->fieldByName("Pasp_N")->asString(), QString("1234567"));
 
         persons->fieldByName("Pasp_N")->setValue("765432");
         persons->post();
         QCOMPARE(db->scalar("SELECT Pasp_N FROM Fiz WHERE id = 1").toString(), QString("765432"));
+    }
+
+    // length() stops at a NUL, so such a text would pass the length checks cut short.
+    void textWithNulIsRefusedBeforeWriting()
+    {
+        auto persons = query({"Select * ", "From Fiz", "Order By Name"});
+        persons->open();
+        const QString before = persons->fieldByName("Name")->asString();
+        persons->edit();
+        persons->fieldByName("Name")->setValue(QString("ИВАНОВ") + QChar(0) + QString(60, QChar(0x0416)));
+        const QString failure = failureOf([&] { persons->post(); });
+        QCOMPARE(failure, QString("Текст содержит недопустимый знак (код 0): Name"));
+        QCOMPARE(persons->state(), Dataset::State::Edit);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Fiz WHERE instr(Name, char(0)) > 0").toInt(), 0);
+        persons->cancel();
+        QCOMPARE(persons->fieldByName("Name")->asString(), before);
     }
 
     void movingPostsThePendingEdit()
@@ -184,7 +201,7 @@ private slots:
         cities->open();
         cities->locate("Name", "ЯРОСЛАВЛЬ");
         const QString failure = failureOf([&] { cities->deleteRecord(); });
-        QVERIFY2(failure.contains("FOREIGN KEY"), qPrintable(failure));
+        QCOMPARE(failure, QString("Запись нельзя удалить: на неё ссылаются другие записи."));
         QCOMPARE(cities->recordCount(), 3);
         QCOMPARE(cities->fieldByName("Name")->asString(), QString("ЯРОСЛАВЛЬ"));
         QCOMPARE(db->scalar("SELECT count(*) FROM Gorod").toInt(), 3);

@@ -20,26 +20,27 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("delete of a referenced city") << "DELETE FROM Gorod WHERE id = 1"
-                                                     << "FOREIGN KEY constraint failed";
+                                                     << "Запись нельзя удалить: на неё ссылаются другие записи.";
         QTest::newRow("delete of an article with sales") << "DELETE FROM Tovar WHERE Id = 1"
-                                                         << "FOREIGN KEY constraint failed";
+                                                         << "Запись нельзя удалить: на неё ссылаются другие записи.";
         QTest::newRow("sale of a missing article")
-            << "INSERT INTO qDProdano VALUES (9, 99, 45001, 1, 1, NULL)" << "FOREIGN KEY constraint failed";
+            << "INSERT INTO qDProdano VALUES (9, 99, 45001, 1, 1, NULL)"
+            << "Запись ссылается на запись справочника или документа, которой нет в базе данных.";
         QTest::newRow("name longer than 50")
             << QString("UPDATE Fiz SET Name = '%1' WHERE id = 1").arg(QString(51, QChar(0x0416)))
-            << "CHECK constraint failed";
+            << "Текст длиннее 50 знаков: Name";
         QTest::newRow("passport number of 7") << "UPDATE Fiz SET Pasp_N = '1234567' WHERE id = 1"
-                                              << "CHECK constraint failed";
+                                              << "Текст длиннее 6 знаков: Pasp_N";
         QTest::newRow("flat beyond 16 bits") << "UPDATE Fiz SET Kv = 40000 WHERE id = 1"
-                                             << "CHECK constraint failed";
+                                             << "Значение вне допустимых пределов (от -32768 до 32767): Kv";
         QTest::newRow("yes/no other than 0 or 1") << "UPDATE Const SET RefreshCard = 2"
-                                                  << "CHECK constraint failed";
+                                                  << "Допускается только «да» или «нет»: RefreshCard";
         QTest::newRow("percentage above 100") << "UPDATE Const SET Tovar_Procent = 101"
-                                              << "CHECK constraint failed";
+                                              << "Значение вне допустимых пределов (от 1 до 100): Tovar_Procent";
         QTest::newRow("duplicate key") << "INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (1, 1, 45000)"
-                                       << "UNIQUE constraint failed";
+                                       << "Запись с таким значением уже есть: ID";
         QTest::newRow("text in a number column") << "UPDATE Tovar SET Kol1 = 'много' WHERE Id = 1"
-                                                 << "cannot store TEXT value in INTEGER column";
+                                                 << "Ожидается целое число: Kol1";
     }
 
     void refusesWhatTheStoreMustNotHold()

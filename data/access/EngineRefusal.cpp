@@ -1,0 +1,113 @@
+#include "EngineRefusal.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+EngineRefusal::Action EngineRefusal::actionOf(const QString &sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive) ? Action::Delete : Action::Write;
+}
+
+QString EngineRefusal::wording(int extendedCode, const QString &engineText, Action action, const LabelOf &labelOf)
+{
+    switch (extendedCode & 0xff) {
+    case SQLITE_CONSTRAINT:
+        return constraint(extendedCode, engineText, action, labelOf);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("База данных занята другой программой или другим рабочим местом. "
+                              "Повторите действие чуть позже.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Файл базы данных открыт только для чтения: изменения не могут быть сохранены. "
+                              "Проверьте права на файл и на его папку.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Ошибка чтения или записи файла базы данных на диске (%1).").arg(engineText);
+    case SQLITE_FULL:
+        return QStringLiteral("Нет места на диске: изменения не могут быть сохранены.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Файл базы данных повреждён. Восстановите его из резервной копии.");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Файл не является базой данных.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Не удаётся открыть файл базы данных.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Значение слишком велико для базы данных.");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("Значение не того типа, что ожидает база данных.");
+    default:
+        return engineText;
+    }
+}
+
+QString EngineRefusal::constraint(int extendedCode, const QString &engineText, Action action, const LabelOf &labelOf)
+{
+    const QString detail = engineText.section(QLatin1Char(':'), 1).trimmed();
+    switch (extendedCode) {
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return action == Action::Delete
+                   ? QStringLiteral("Запись нельзя удалить: на неё ссылаются другие записи.")
+                   : QStringLiteral("Запись ссылается на запись справочника или документа, которой нет в базе данных.");
+    case SQLITE_CONSTRAINT_CHECK:
+        return checkRefusal(detail, labelOf);
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return uniqueRefusal(detail, labelOf);
+    case SQLITE_CONSTRAINT_DATATYPE:
+        return typeRefusal(engineText, labelOf);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("Не заполнено обязательное поле: %1").arg(fieldName(detail, labelOf));
+    default:
+        // A trigger's RAISE carries the program's own Russian text.
+        return detail.isEmpty() ? QStringLiteral("Изменение отклонено базой данных.") : engineText;
+    }
+}
+
+// The schema's checks are of two kinds: a text's length and a number's range.
+QString EngineRefusal::checkRefusal(const QString &condition, const LabelOf &labelOf)
+{
+    static const QRegularExpression length(QStringLiteral(R"(^length\((\w+)\)\s*<=\s*(\d+)$)"));
+    static const QRegularExpression range(QStringLiteral(R"(^(\w+)\s+BETWEEN\s+(\S+)\s+AND\s+(\S+)$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = length.match(condition); m.hasMatch())
+        return QStringLiteral("Текст длиннее %1 знаков: %2").arg(m.captured(2), fieldName(m.captured(1), labelOf));
+    static const QRegularExpression yesNo(QStringLiteral(R"(^(\w+)\s+IN\s+\(0,\s*1\)$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = yesNo.match(condition); m.hasMatch())
+        return QStringLiteral("Допускается только «да» или «нет»: %1").arg(fieldName(m.captured(1), labelOf));
+    if (const QRegularExpressionMatch m = range.match(condition); m.hasMatch())
+        return QStringLiteral("Значение вне допустимых пределов (от %1 до %2): %3")
+            .arg(m.captured(2), m.captured(3), fieldName(m.captured(1), labelOf));
+    return QStringLiteral("Значение не допускается базой данных (%1).").arg(condition);
+}
+
+// "cannot store TEXT value in INTEGER column Tovar.Kol1"
+QString EngineRefusal::typeRefusal(const QString &engineText, const LabelOf &labelOf)
+{
+    static const QRegularExpression store(QStringLiteral(R"(in (\w+) column (\S+)$)"));
+    const QRegularExpressionMatch m = store.match(engineText);
+    if (!m.hasMatch())
+        return QStringLiteral("Значение не того вида, что ожидает база данных.");
+    const QString type = m.captured(1).toUpper();
+    const QString expected = type == QLatin1String("INTEGER") ? QStringLiteral("целое число")
+                           : type == QLatin1String("REAL")    ? QStringLiteral("число")
+                                                              : QStringLiteral("текст");
+    return QStringLiteral("Ожидается %1: %2").arg(expected, fieldName(m.captured(2), labelOf));
+}
+
+// "Card.ID" or "AktUcenka.G, AktUcenka.Nom"
+QString EngineRefusal::uniqueRefusal(const QString &columns, const LabelOf &labelOf)
+{
+    QStringList names;
+    for (const QString &column : columns.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names << fieldName(column.trimmed().section(QLatin1Char('.'), -1), labelOf);
+    return QStringLiteral("Запись с таким значением уже есть: %1").arg(names.join(QStringLiteral(", ")));
+}
+
+QString EngineRefusal::fieldName(const QString &column, const LabelOf &labelOf)
+{
+    const QString bare = column.section(QLatin1Char('.'), -1);
+    const QString label = labelOf ? labelOf(bare) : QString();
+    return label.isEmpty() ? bare : label;
+}
