@@ -2,6 +2,7 @@
 #include "TApplication.h"
 #include "VelmarTestMain.h"
 
+#include "SlotGuard.h"
 #include "SqlError.h"
 
 #include <QHelpEvent>
@@ -60,7 +61,8 @@ private slots:
     {
         QPushButton button(QStringLiteral("Обновить все"));
         Thrower thrower;
-        connect(&button, &QPushButton::clicked, &thrower, &Thrower::fail);
+        // Connected as the program's handlers are: the error stops at the slot's boundary.
+        connect(&button, &QPushButton::clicked, &thrower, guarded(&thrower, &Thrower::fail));
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
         QTest::mouseClick(&button, Qt::LeftButton);
