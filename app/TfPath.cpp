@@ -1,6 +1,7 @@
 #include "TfPath.h"
 
 #include "ElidedLabel.h"
+#include "ProgramClock.h"
 #include "ProgramValues.h"
 #include "SharedModules.h"
 #include "SlotGuard.h"
@@ -8,6 +9,7 @@
 #include "WindowPlacement.h"
 
 #include "Connection.h"
+#include "SchemaUpgrade.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -127,6 +129,7 @@ void TfPath::bOkClick()
     try {
         Connection *connection = ADOConnection1();
         connection->close();
+        SchemaUpgrade::upgradeIfOlder(lPath->text(), ProgramClock::now());
         connection->open(lPath->text());
         accept();
     } catch (...) {

@@ -8,55 +8,55 @@
 -- end of this file; the program never writes them.
 
 PRAGMA foreign_keys = ON;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 BEGIN;
 
 -- Reference books -------------------------------------------------------------------
 
 CREATE TABLE Gorod (
-    id   INTEGER PRIMARY KEY,
+    id   INTEGER PRIMARY KEY CHECK (id BETWEEN -2147483648 AND 2147483647),
     Name TEXT CHECK (length(Name) <= 50)
 ) STRICT;
 
 CREATE TABLE Street (
-    ID       INTEGER PRIMARY KEY,
-    Id_Gorod INTEGER REFERENCES Gorod (id),
+    ID       INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
+    Id_Gorod INTEGER REFERENCES Gorod (id) CHECK (Id_Gorod BETWEEN -2147483648 AND 2147483647),
     Name     TEXT CHECK (length(Name) <= 50)
 ) STRICT;
 CREATE INDEX Street_Id_Gorod ON Street (Id_Gorod);
 
 CREATE TABLE Kem (
-    id   INTEGER PRIMARY KEY,
+    id   INTEGER PRIMARY KEY CHECK (id BETWEEN -2147483648 AND 2147483647),
     Name TEXT CHECK (length(Name) <= 100)
 ) STRICT;
 
 CREATE TABLE Predmet (
-    id   INTEGER PRIMARY KEY,
+    id   INTEGER PRIMARY KEY CHECK (id BETWEEN -2147483648 AND 2147483647),
     Name TEXT CHECK (length(Name) <= 100),
     Art  TEXT CHECK (length(Art) <= 30)
 ) STRICT;
 
 CREATE TABLE EdIzm (
-    id   INTEGER PRIMARY KEY,
+    id   INTEGER PRIMARY KEY CHECK (id BETWEEN -2147483648 AND 2147483647),
     Name TEXT CHECK (length(Name) <= 20)
 ) STRICT;
 
 CREATE TABLE Proiz (
-    id   INTEGER PRIMARY KEY,
+    id   INTEGER PRIMARY KEY CHECK (id BETWEEN -2147483648 AND 2147483647),
     Name TEXT CHECK (length(Name) <= 100)
 ) STRICT;
 
 CREATE TABLE Fiz (
-    id        INTEGER PRIMARY KEY,
+    id        INTEGER PRIMARY KEY CHECK (id BETWEEN -2147483648 AND 2147483647),
     Name      TEXT CHECK (length(Name) <= 50),
     DR        REAL,
     Pasp_S    TEXT CHECK (length(Pasp_S) <= 10),
     Pasp_N    TEXT CHECK (length(Pasp_N) <= 6),
     Kogda     REAL,
-    Id_Kem    INTEGER REFERENCES Kem (id),
-    ID_Gorod  INTEGER REFERENCES Gorod (id),
-    ID_Street INTEGER REFERENCES Street (ID),
+    Id_Kem    INTEGER REFERENCES Kem (id) CHECK (Id_Kem BETWEEN -2147483648 AND 2147483647),
+    ID_Gorod  INTEGER REFERENCES Gorod (id) CHECK (ID_Gorod BETWEEN -2147483648 AND 2147483647),
+    ID_Street INTEGER REFERENCES Street (ID) CHECK (ID_Street BETWEEN -2147483648 AND 2147483647),
     Dom       TEXT CHECK (length(Dom) <= 10),
     Kv        INTEGER CHECK (Kv BETWEEN -32768 AND 32767)
 ) STRICT;
@@ -68,8 +68,8 @@ CREATE INDEX Fiz_ID_Street ON Fiz (ID_Street);
 -- Cards, goods and movements --------------------------------------------------------
 
 CREATE TABLE Card (
-    ID     INTEGER PRIMARY KEY,
-    id_Fiz INTEGER REFERENCES Fiz (id),
+    ID     INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
+    id_Fiz INTEGER REFERENCES Fiz (id) CHECK (id_Fiz BETWEEN -2147483648 AND 2147483647),
     DateZ  REAL,
     DateV  REAL
 ) STRICT;
@@ -77,15 +77,15 @@ CREATE INDEX Card_id_Fiz ON Card (id_Fiz);
 CREATE INDEX Card_DateZ ON Card (DateZ);
 
 CREATE TABLE Tovar (
-    Id         INTEGER PRIMARY KEY,
-    Id_Card    INTEGER REFERENCES Card (ID),
-    Id_Predmet INTEGER REFERENCES Predmet (id),
+    Id         INTEGER PRIMARY KEY CHECK (Id BETWEEN -2147483648 AND 2147483647),
+    Id_Card    INTEGER REFERENCES Card (ID) CHECK (Id_Card BETWEEN -2147483648 AND 2147483647),
+    Id_Predmet INTEGER REFERENCES Predmet (id) CHECK (Id_Predmet BETWEEN -2147483648 AND 2147483647),
     Opis       TEXT CHECK (length(Opis) <= 255),
     Art        TEXT CHECK (length(Art) <= 30),
-    Id_Proiz   INTEGER REFERENCES Proiz (id),
-    ID_EdIzm   INTEGER REFERENCES EdIzm (id),
-    Kol1       INTEGER,
-    Cena1      REAL,
+    Id_Proiz   INTEGER REFERENCES Proiz (id) CHECK (Id_Proiz BETWEEN -2147483648 AND 2147483647),
+    ID_EdIzm   INTEGER REFERENCES EdIzm (id) CHECK (ID_EdIzm BETWEEN -2147483648 AND 2147483647),
+    Kol1       INTEGER CHECK (Kol1 BETWEEN -2147483648 AND 2147483647),
+    Cena1      REAL CHECK (Cena1 BETWEEN -999999999.99 AND 999999999.99),
     Procent    REAL
 ) STRICT;
 CREATE INDEX Tovar_Id_Card ON Tovar (Id_Card);
@@ -94,43 +94,46 @@ CREATE INDEX Tovar_Id_Proiz ON Tovar (Id_Proiz);
 CREATE INDEX Tovar_ID_EdIzm ON Tovar (ID_EdIzm);
 
 CREATE TABLE DProdano (
-    ID       INTEGER PRIMARY KEY,
-    ID_Tovar INTEGER REFERENCES Tovar (Id),
+    ID       INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
+    ID_Tovar INTEGER REFERENCES Tovar (Id) CHECK (ID_Tovar BETWEEN -2147483648 AND 2147483647),
     DateZ    REAL,
-    Kol      INTEGER,
-    Cena     REAL
+    Kol      INTEGER CHECK (Kol BETWEEN -2147483648 AND 2147483647),
+    Cena     REAL CHECK (Cena BETWEEN -999999999.99 AND 999999999.99)
 ) STRICT;
 CREATE INDEX DProdano_ID_Tovar ON DProdano (ID_Tovar);
 CREATE INDEX DProdano_DateZ ON DProdano (DateZ);
 
 CREATE TABLE DVozvrat (
-    ID       INTEGER PRIMARY KEY,
-    ID_Tovar INTEGER REFERENCES Tovar (Id),
+    ID       INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
+    ID_Tovar INTEGER REFERENCES Tovar (Id) CHECK (ID_Tovar BETWEEN -2147483648 AND 2147483647),
     DateZ    REAL,
-    Kol      INTEGER,
-    Cena     REAL,
-    NomAkt   INTEGER
+    Kol      INTEGER CHECK (Kol BETWEEN -2147483648 AND 2147483647),
+    Cena     REAL CHECK (Cena BETWEEN -999999999.99 AND 999999999.99),
+    NomAkt   INTEGER CHECK (NomAkt BETWEEN -2147483648 AND 2147483647)
 ) STRICT;
 CREATE INDEX DVozvrat_ID_Tovar ON DVozvrat (ID_Tovar);
 CREATE INDEX DVozvrat_DateZ ON DVozvrat (DateZ);
 
 CREATE TABLE DUcenka (
-    ID       INTEGER PRIMARY KEY,
-    ID_Tovar INTEGER REFERENCES Tovar (Id),
+    ID       INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
+    ID_Tovar INTEGER REFERENCES Tovar (Id) CHECK (ID_Tovar BETWEEN -2147483648 AND 2147483647),
     DateZ    REAL,
-    Kol      INTEGER,
-    Cena     REAL,
-    Minus    REAL
+    Kol      INTEGER CHECK (Kol BETWEEN -2147483648 AND 2147483647),
+    Cena     REAL CHECK (Cena BETWEEN -999999999.99 AND 999999999.99),
+    Minus    REAL CHECK (Minus BETWEEN -999999999.99 AND 999999999.99)
 ) STRICT;
 CREATE INDEX DUcenka_ID_Tovar ON DUcenka (ID_Tovar);
 CREATE INDEX DUcenka_DateZ ON DUcenka (DateZ);
 
+-- G is the calendar year of the act's day; an act's number is unique within its year.
 CREATE TABLE AktUcenka (
-    Id    INTEGER PRIMARY KEY,
-    Nom   INTEGER,
-    DateZ REAL
+    Id    INTEGER PRIMARY KEY CHECK (Id BETWEEN -2147483648 AND 2147483647),
+    Nom   INTEGER CHECK (Nom BETWEEN -2147483648 AND 2147483647),
+    DateZ REAL,
+    G     INTEGER GENERATED ALWAYS AS (CAST(strftime('%Y', DateZ + 2415018.5) AS INTEGER)) VIRTUAL
 ) STRICT;
 CREATE INDEX AktUcenka_DateZ ON AktUcenka (DateZ);
+CREATE UNIQUE INDEX AktUcenka_G_Nom ON AktUcenka (G, Nom);
 
 -- Constants and reference descriptions ----------------------------------------------
 
@@ -138,10 +141,10 @@ CREATE TABLE Const (
     Predpriyatie   TEXT CHECK (length(Predpriyatie) <= 255),
     Buhgalter      TEXT CHECK (length(Buhgalter) <= 100),
     Tovaroved      TEXT CHECK (length(Tovaroved) <= 100),
-    Fiz_ID_Gorod   INTEGER REFERENCES Gorod (id),
-    Tovar_Id_Proiz INTEGER REFERENCES Proiz (id),
-    Tovar_Id_EdIzm INTEGER REFERENCES EdIzm (id),
-    Tovar_Kol1     INTEGER,
+    Fiz_ID_Gorod   INTEGER REFERENCES Gorod (id) CHECK (Fiz_ID_Gorod BETWEEN -2147483648 AND 2147483647),
+    Tovar_Id_Proiz INTEGER REFERENCES Proiz (id) CHECK (Tovar_Id_Proiz BETWEEN -2147483648 AND 2147483647),
+    Tovar_Id_EdIzm INTEGER REFERENCES EdIzm (id) CHECK (Tovar_Id_EdIzm BETWEEN -2147483648 AND 2147483647),
+    Tovar_Kol1     INTEGER CHECK (Tovar_Kol1 BETWEEN -2147483648 AND 2147483647),
     Tovar_Procent  REAL CHECK (Tovar_Procent BETWEEN 1 AND 100),
     RefreshCard    INTEGER NOT NULL DEFAULT 1 CHECK (RefreshCard IN (0, 1))
 ) STRICT;
@@ -235,7 +238,7 @@ SELECT ID, ID_Tovar, DateZ, Kol, Cena, Minus, round(Cena - Minus, 2) AS CenaPosl
 FROM DUcenka;
 
 CREATE VIEW qAktUcenka AS
-SELECT Id, Nom, DateZ, CAST(strftime('%Y', DateZ + 2415018.5) AS INTEGER) AS G
+SELECT Id, Nom, DateZ, G
 FROM AktUcenka;
 
 -- Articles with their card, for the goods receipt report.

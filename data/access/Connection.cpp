@@ -42,7 +42,9 @@ void Connection::open(const QString &path)
     try {
         sqlite3_busy_timeout(db_, busyTimeoutMs);
         checkProgramDatabase();
-        execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // Recursive triggers make a REPLACE fire the delete triggers of the row it
+        // replaces, so that the kept totals follow it.
+        execute(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA recursive_triggers = ON"));
         registerFunctions();
     } catch (...) {
         close();
@@ -104,8 +106,13 @@ void Connection::checkProgramDatabase()
     const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
     sqlite3_finalize(statement);
     if (version > schemaVersion)
-        throw SqlError(QStringLiteral("База данных сделана более новой версией программы "
-                                      "(версия схемы %1, эта программа знает %2).")
+        throw SqlError(QStringLiteral("База данных сделана более новой версией программы (версия схемы %1, "
+                                      "эта программа знает версию %2).\nОткройте её новой версией программы.")
+                           .arg(version)
+                           .arg(schemaVersion));
+    if (version < schemaVersion)
+        throw SqlError(QStringLiteral("База данных старой версии (версия схемы %1) не обновлена "
+                                      "до версии %2 этой программы.")
                            .arg(version)
                            .arg(schemaVersion));
 }

@@ -8,7 +8,7 @@ struct sqlite3;
 
 // The program's connection to its database file (DMSprav's ADOConnection1 is one).
 // It opens an existing file of the program and never creates one; every connection
-// has foreign keys on, a busy timeout so that two running copies share the file, and
+// has foreign keys and recursive triggers on, a busy timeout so that two running copies share the file, and
 // the functions that the program's SQL relies on: Year(d) and Month(d) on day numbers,
 // a like that ignores letter case for Cyrillic as well as Latin text, and param(name),
 // through which the parameterised saved queries read their parameters.
@@ -41,7 +41,7 @@ public:
     const QVariantMap &statementParams() const { return statementParams_; }
 
     // The schema version that this program reads and writes.
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
 
 signals:
     // Before the file is closed: datasets on this connection close and let go of it.

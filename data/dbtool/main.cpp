@@ -1,11 +1,13 @@
 // velmar-dbtool: makes a new database file of the program, empty or with a demo store.
 #include "DatabaseFactory.h"
 #include "DemoStoreGenerator.h"
+#include "SchemaUpgrade.h"
 #include "SqliteHandle.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -57,16 +59,18 @@ int main(int argc, char *argv[])
         {"movements", "Number of sales, returns and markdowns.", "n"},
         {"years", "Years that the cards cover.", "n"},
         {"until", "Last day of the demo data, YYYY-MM-DD (default today).", "date"},
-        {"if-missing", "Do nothing when the file already exists."},
+        {"if-missing", "When the file already exists, only bring it to the current schema version."},
     });
     options.process(app);
     if (options.positionalArguments().size() != 1)
         options.showHelp(2);
 
     const QString path = options.positionalArguments().first();
-    if (options.isSet("if-missing") && QFileInfo::exists(path))
-        return 0;
     try {
+        if (options.isSet("if-missing") && QFileInfo::exists(path)) {
+            SchemaUpgrade::upgrade(path, QDateTime::currentDateTime());
+            return 0;
+        }
         DatabaseFactory::createEmpty(path);
         if (options.isSet("demo")) {
             SqliteHandle db(path, false);

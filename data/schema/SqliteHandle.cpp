@@ -15,7 +15,7 @@ SqliteHandle::SqliteHandle(const QString &path, bool create)
         db_ = nullptr;
         throw std::runtime_error(path.toStdString() + ": " + message);
     }
-    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA recursive_triggers = ON"));
 }
 
 SqliteHandle::~SqliteHandle()

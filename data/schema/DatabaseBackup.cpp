@@ -1,0 +1,109 @@
+#include "DatabaseBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int pagesPerStep = 1024;
+constexpr int busyPauseMs = 20;
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+sqlite3 *openFile(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        fail(QStringLiteral("Не удалось открыть файл %1:\n%2").arg(path, reason));
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+// Runs the backup in steps; the source stays readable by others between them.
+int runBackup(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &progress)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        return sqlite3_errcode(target);
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, pagesPerStep);
+        if (progress)
+            progress(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup),
+                     sqlite3_backup_pagecount(backup));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            QThread::msleep(busyPauseMs);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+} // namespace
+
+void DatabaseBackup::copy(sqlite3 *source, const QString &target, const Progress &progress)
+{
+    if (QFileInfo::exists(target))
+        fail(QStringLiteral("Файл копии уже существует:\n%1").arg(target));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    sqlite3 *copyDb = openFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int rc = runBackup(source, copyDb, progress);
+    const QString result = rc == SQLITE_OK ? check(copyDb) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(copyDb);
+    if (result != QLatin1String("ok")) {
+        QFile::remove(target);
+        fail(QStringLiteral("Резервная копия не создана (%1):\n%2").arg(result, target));
+    }
+}
+
+void DatabaseBackup::copyFile(const QString &sourcePath, const QString &target,
+                              const Progress &progress)
+{
+    sqlite3 *source = openFile(sourcePath, SQLITE_OPEN_READONLY);
+    try {
+        copy(source, target, progress);
+    } catch (...) {
+        sqlite3_close(source);
+        throw;
+    }
+    sqlite3_close(source);
+}
+
+QString DatabaseBackup::check(sqlite3 *db, const char *pragma)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA ") + pragma + "(1)";
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+    QString result;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    else
+        result = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    return result;
+}
+
+QString DatabaseBackup::archiveFolder(const QString &databasePath)
+{
+    return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("Архив"));
+}
+
+QString DatabaseBackup::copyName(const QString &databasePath, const QDateTime &now)
+{
+    const QFileInfo file(databasePath);
+    return file.completeBaseName() + QLatin1Char('_')
+           + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QLatin1Char('.')
+           + (file.suffix().isEmpty() ? QStringLiteral("db") : file.suffix());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+struct sqlite3;
+
+// Copies of a database file made with SQLite's online backup API, never by copying the
+// file, so that a copy taken while the program writes is still a consistent database.
+// Every copy is checked with integrity_check after it is written; a copy that fails
+// the check is removed and the failure thrown (std::runtime_error, in Russian).
+class DatabaseBackup
+{
+public:
+    // Called after every step of a copy with the pages copied so far and the total.
+    using Progress = std::function<void(int done, int total)>;
+
+    // Copies the open database into a new file at target.
+    static void copy(sqlite3 *source, const QString &target, const Progress &progress = {});
+    // Opens the file at sourcePath read-only and copies it into a new file at target.
+    static void copyFile(const QString &sourcePath, const QString &target,
+                         const Progress &progress = {});
+
+    // "ok", or the first problem that PRAGMA check (integrity_check or quick_check) reports.
+    static QString check(sqlite3 *db, const char *pragma = "integrity_check");
+
+    // The folder of automatic copies: "Архив" beside the database file.
+    static QString archiveFolder(const QString &databasePath);
+    // The name of a copy taken at now: the database's base name, date and time,
+    // e.g. Velmar_2026-12-18_09-30-05.db.
+    static QString copyName(const QString &databasePath, const QDateTime &now);
+};

@@ -1,0 +1,231 @@
+#include "SchemaUpgrade.h"
+
+#include "DatabaseBackup.h"
+#include "DatabaseFactory.h"
+#include "SqliteHandle.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The ordered steps. Each names the version it makes and the statements that move data
+// between versions; they run after the new tables exist and while the old ones are still
+// there as "old_<name>". Rows of a table kept under its name move by themselves.
+struct Step
+{
+    int version;
+    const char *sql;
+};
+
+const Step steps[] = {
+    // Version 2: CHECKs for 32-bit numbers and money, the year column of the markdown
+    // acts with their numbers unique within a year. The rows move unchanged.
+    {2, ""},
+};
+
+struct SchemaObject
+{
+    QString type;
+    QString name;
+    QString sql;
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+           + QLatin1Char('"');
+}
+
+QStringList column(SqliteHandle &db, const QString &sql, int index = 0)
+{
+    sqlite3_stmt *statement = db.prepare(sql);
+    QStringList values;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)));
+    sqlite3_finalize(statement);
+    return values;
+}
+
+int intValue(SqliteHandle &db, const QString &sql)
+{
+    sqlite3_stmt *statement = db.prepare(sql);
+    const int value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// The tables, indexes, views and triggers of the built-in schema in the order it makes them.
+QList<SchemaObject> builtInSchema()
+{
+    SqliteHandle memory(QStringLiteral(":memory:"), true);
+    memory.exec(DatabaseFactory::schemaSql());
+    sqlite3_stmt *statement = memory.prepare(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_schema WHERE sql IS NOT NULL "
+        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    QList<SchemaObject> objects;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto text = [&](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
+        };
+        objects.append({text(0), text(1), text(2)});
+    }
+    sqlite3_finalize(statement);
+    return objects;
+}
+
+// The columns of a table that hold stored values (generated ones left out).
+QStringList storedColumns(SqliteHandle &db, const QString &table)
+{
+    sqlite3_stmt *statement = db.prepare(QStringLiteral("PRAGMA table_xinfo(%1)").arg(quoted(table)));
+    QStringList names;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_column_int(statement, 6) == 0)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    return names;
+}
+
+void dropDerivedObjects(SqliteHandle &db)
+{
+    for (const char *type : {"trigger", "view", "index"}) {
+        const QStringList names = column(db, QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type = '%1' AND sql IS NOT NULL").arg(QLatin1String(type)));
+        for (const QString &name : names)
+            db.exec(QStringLiteral("DROP %1 %2").arg(QString::fromLatin1(type).toUpper(), quoted(name)));
+    }
+}
+
+void moveRows(SqliteHandle &db, const QString &table)
+{
+    const QStringList oldColumns = storedColumns(db, QStringLiteral("old_") + table);
+    QStringList shared;
+    for (const QString &name : storedColumns(db, table)) {
+        if (oldColumns.contains(name, Qt::CaseInsensitive))
+            shared << quoted(name);
+    }
+    const QString list = shared.join(QStringLiteral(", "));
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                .arg(quoted(table), list, quoted(QStringLiteral("old_") + table)));
+}
+
+void rebuild(SqliteHandle &db, int fromVersion)
+{
+    const QList<SchemaObject> schema = builtInSchema();
+    dropDerivedObjects(db);
+    const QStringList oldTables = column(db, QStringLiteral(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    for (const QString &table : oldTables)
+        db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(table), quoted(QStringLiteral("old_") + table)));
+    for (const SchemaObject &object : schema) {
+        if (object.type == QLatin1String("table"))
+            db.exec(object.sql);
+    }
+    for (const Step &step : steps) {
+        if (step.version > fromVersion)
+            db.exec(QString::fromUtf8(step.sql));
+    }
+    for (const QString &table : oldTables) {
+        const bool kept = std::any_of(schema.begin(), schema.end(), [&](const SchemaObject &o) {
+            return o.type == QLatin1String("table") && o.name.compare(table, Qt::CaseInsensitive) == 0;
+        });
+        if (kept) {
+            moveRows(db, table);
+            db.exec(QStringLiteral("DROP TABLE %1").arg(quoted(QStringLiteral("old_") + table)));
+        } else {
+            // A table the program no longer knows keeps its rows under its own name.
+            db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(QStringLiteral("old_") + table), quoted(table)));
+        }
+    }
+    for (const SchemaObject &object : schema) {
+        if (object.type != QLatin1String("table"))
+            db.exec(object.sql);
+    }
+    const QStringList broken = column(db, QStringLiteral("PRAGMA foreign_key_check"));
+    if (!broken.isEmpty())
+        fail(QStringLiteral("ссылки на несуществующие записи в таблице %1").arg(broken.first()));
+    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaUpgrade::currentVersion()));
+}
+
+void upgradeInPlace(SqliteHandle &db, int fromVersion)
+{
+    db.exec(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON; BEGIN IMMEDIATE"));
+    try {
+        rebuild(db, fromVersion);
+        db.exec(QStringLiteral("COMMIT"));
+    } catch (const std::exception &error) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw std::runtime_error(QStringLiteral("Не удалось обновить базу данных с версии %1 до версии %2: %3\n"
+                                                "Файл не изменён.")
+                                     .arg(fromVersion)
+                                     .arg(SchemaUpgrade::currentVersion())
+                                     .arg(QString::fromUtf8(error.what()))
+                                     .toStdString());
+    }
+    db.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF; PRAGMA foreign_keys = ON"));
+}
+
+} // namespace
+
+int SchemaUpgrade::currentVersion()
+{
+    static const int version = [] {
+        SqliteHandle memory(QStringLiteral(":memory:"), true);
+        memory.exec(DatabaseFactory::schemaSql());
+        return intValue(memory, QStringLiteral("PRAGMA user_version"));
+    }();
+    return version;
+}
+
+int SchemaUpgrade::version(const QString &path)
+{
+    SqliteHandle db(path, false);
+    return intValue(db, QStringLiteral("PRAGMA user_version"));
+}
+
+QString SchemaUpgrade::upgrade(const QString &path, const QDateTime &now)
+{
+    SqliteHandle db(path, false);
+    const int fileVersion = intValue(db, QStringLiteral("PRAGMA user_version"));
+    if (fileVersion == currentVersion())
+        return {};
+    if (fileVersion > currentVersion())
+        fail(newerFileMessage(fileVersion, currentVersion()));
+    const QString copy = QDir(DatabaseBackup::archiveFolder(path)).filePath(DatabaseBackup::copyName(path, now));
+    DatabaseBackup::copy(db.get(), copy);
+    upgradeInPlace(db, fileVersion);
+    return copy;
+}
+
+QString SchemaUpgrade::upgradeIfOlder(const QString &path, const QDateTime &now)
+{
+    int fileVersion = 0;
+    try {
+        if (QFileInfo(path).isFile())
+            fileVersion = version(path);
+    } catch (const std::exception &) {
+        return {};
+    }
+    return fileVersion > 0 && fileVersion < currentVersion() ? upgrade(path, now) : QString();
+}
+
+QString SchemaUpgrade::newerFileMessage(int fileVersion, int programVersion)
+{
+    return QStringLiteral("База данных сделана более новой версией программы (версия схемы %1, "
+                          "эта программа знает версию %2).\nОткройте её новой версией программы.")
+        .arg(fileVersion)
+        .arg(programVersion);
+}
