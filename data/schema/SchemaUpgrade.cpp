@@ -3,6 +3,7 @@
 #include "DatabaseBackup.h"
 #include "DatabaseFactory.h"
 #include "SqliteHandle.h"
+#include "TotalsRecount.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,6 +155,8 @@ void rebuild(SqliteHandle &db, int fromVersion)
         if (object.type != QLatin1String("table"))
             db.exec(object.sql);
     }
+    // Totals that a new version keeps are counted for the rows already there.
+    TotalsRecount::run(db.get());
     const QStringList broken = column(db, QStringLiteral("PRAGMA foreign_key_check"));
     if (!broken.isEmpty())
         fail(QStringLiteral("ссылки на несуществующие записи в таблице %1").arg(broken.first()));

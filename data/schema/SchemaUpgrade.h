@@ -10,8 +10,8 @@
 // folder, then runs in one transaction: the views, triggers and indexes are dropped,
 // every table is rebuilt from the built-in schema's definition with its rows (so that
 // new CHECKs and generated columns apply), the ordered steps move whatever data a
-// version needs moved, the views, triggers and indexes are made anew, and foreign keys
-// are checked. Any failure rolls the whole transaction back: the file stays at its old
+// version needs moved, the views, triggers and indexes are made anew, the kept totals
+// are recounted and foreign keys are checked. Any failure rolls the whole transaction back: the file stays at its old
 // version, untouched, and the copy stays in the archive. Failures are thrown as
 // std::runtime_error with a Russian message.
 class SchemaUpgrade

@@ -70,13 +70,16 @@ void makeVersion1(const QString &path, const QString &extra = {})
 
 const QStringList tables = {"Gorod", "Street", "Kem", "Predmet", "EdIzm", "Proiz", "Fiz", "Card",
                             "Tovar", "DProdano", "DVozvrat", "DUcenka", "Const", "\"References\"",
-                            "TovarSum", "CardSum"};
+                            "CardSum"};
 
 QMap<QString, QStringList> everyRow(const QString &path)
 {
     QMap<QString, QStringList> all;
     for (const QString &table : tables)
         all[table] = rowsOf(path, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    // Version 2 keeps the current quantity and price beside the movement totals.
+    all[QStringLiteral("TovarSum")] = rowsOf(path, QStringLiteral(
+        "SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka FROM TovarSum"));
     all[QStringLiteral("AktUcenka")] = rowsOf(path, QStringLiteral("SELECT Id, Nom, DateZ FROM AktUcenka ORDER BY Id"));
     return all;
 }
@@ -110,6 +113,7 @@ private slots:
 
         // The new schema holds: the act's year is computed, the limits refuse.
         QCOMPARE(rowsOf(path, "SELECT G FROM qAktUcenka ORDER BY Id"), (QStringList{"2023", "2024"}));
+        QCOMPARE(rowsOf(path, "SELECT KolTek, CenaTek FROM TovarSum"), QStringList{"3|900.25"});
         SchemaFixture db(path);
         QVERIFY(db.errorOf("UPDATE Tovar SET Kol1 = 2147483648").contains("CHECK"));
         QVERIFY(db.errorOf("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (3, 7, 45010)").contains("UNIQUE"));
