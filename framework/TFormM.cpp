@@ -334,9 +334,15 @@ void TFormM::_bOKClick()
         saveRecord();
         accept();
     } catch (...) {
-        TApplication::messageBox(saveErrorText + TApplication::exceptionMessage(std::current_exception()));
+        if (!explainedSaveFailure(std::current_exception()))
+            TApplication::messageBox(saveErrorText + TApplication::exceptionMessage(std::current_exception()));
         takeBackActivation(this);
     }
+}
+
+bool TFormM::explainedSaveFailure(std::exception_ptr)
+{
+    return false;
 }
 
 bool TFormM::requiredFieldsFilled()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+
+#include <exception>
 #include <QString>
 
 class DataSource;
@@ -75,6 +77,9 @@ public slots:
     // closing with OK; a refused record keeps the dialog open.
     virtual void _bOKClick();
     virtual void _bCancelClick();
+    // A refused save the dialog words itself (and true); otherwise the general
+    // "Проверьте полноту…" message with the refusal follows.
+    virtual bool explainedSaveFailure(std::exception_ptr failure);
     virtual void FormClose();
 
     // Fills the fields of a new record from the constants row: the column

@@ -4,6 +4,8 @@
 #include "DateSerial.h"
 #include "Field.h"
 
+#include <sqlite3.h>
+
 DocYearNumbers::DocYearNumbers(Dataset *scratch, const QString &fromLine) : scratch_(scratch), fromLine_(fromLine) {}
 
 int DocYearNumbers::next(int year) const
@@ -29,4 +31,10 @@ bool DocYearNumbers::taken(int year, qint64 number, qint64 id) const
 int DocYearNumbers::yearOf(const QDate &date)
 {
     return date.isValid() ? date.year() : DateSerial::toDate(0.0).year();
+}
+
+bool DocYearNumbers::isTakenNumberRefusal(int engineCode, const QString &engineText)
+{
+    return engineCode == SQLITE_CONSTRAINT_UNIQUE && engineText.contains(QLatin1String(".G,"))
+        && engineText.contains(QLatin1String(".Nom"));
 }

@@ -19,6 +19,10 @@ public:
     // not count.
     bool taken(int year, qint64 number, qint64 id) const;
 
+    // Whether the database refused a save because the year already has the number
+    // (the unique index on year and number).
+    static bool isTakenNumberRefusal(int engineCode, const QString &engineText);
+
     // The year a date gives its document; an empty date is day 0, 30 December 1899.
     static int yearOf(const QDate &date);
 

@@ -165,14 +165,35 @@ bool TFormMRODocY::numberAndDateGiven()
 bool TFormMRODocY::numberFreeInYear()
 {
     const Dataset *edited = editedDataSet();
-    const int year = documentYear();
-    const qint64 number = edited->fieldByName(QStringLiteral("Nom"))->asLargeInt();
-    if (!numbers().taken(year, number, edited->fieldByName(QStringLiteral("Id"))->asLargeInt()))
+    if (!numbers().taken(documentYear(), edited->fieldByName(QStringLiteral("Nom"))->asLargeInt(),
+                         edited->fieldByName(QStringLiteral("Id"))->asLargeInt()))
         return true;
-    showProblem(QStringLiteral("Документ №") + QString::number(number) + QLatin1Char(' ') + QString::number(year)
-                    + QStringLiteral("г. уже имеется!"),
-                Nom);
+    showNumberTaken();
     return false;
+}
+
+void TFormMRODocY::showNumberTaken()
+{
+    const qint64 number = editedDataSet()->fieldByName(QStringLiteral("Nom"))->asLargeInt();
+    showProblem(QStringLiteral("Документ №") + QString::number(number) + QLatin1Char(' ')
+                    + QString::number(documentYear()) + QStringLiteral("г. уже имеется!"),
+                Nom);
+}
+
+// Another workstation may save the same number between the check and the save; the
+// database's unique number within a year refuses it, and the clerk reads the same words.
+bool TFormMRODocY::explainedSaveFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SqlError &error) {
+        if (!DocYearNumbers::isTakenNumberRefusal(error.engineCode(), error.engineText()))
+            return false;
+        showNumberTaken();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 int TFormMRODocY::documentYear() const

@@ -37,6 +37,7 @@ public:
 public slots:
     void FormShow() override;
     void _bOKClick() override;
+    bool explainedSaveFailure(std::exception_ptr failure) override;
     void DateZEnter();
     void DateZExit();
 
@@ -46,6 +47,7 @@ private:
     void settleDeferredDateExit();
     bool numberAndDateGiven();
     bool numberFreeInYear();
+    void showNumberTaken();
     int documentYear() const;
     QString listSource() const;
     DocYearNumbers numbers() const;

@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "DateSerial.h"
 #include "DocYearNumbers.h"
+#include "SqlError.h"
 #include "ReturnActNumbers.h"
 #include "TestDatabase.h"
 #include "VelmarTestMain.h"
@@ -47,6 +48,7 @@ private slots:
     void numberTakenInItsYear_data();
     void numberTakenInItsYear();
     void emptyDateBelongsToDayZero();
+    void secondWorkstationTakingTheNumberIsRefused();
 
 private:
     // Acts 1.. of the markdown-act table, in the order given.
@@ -167,6 +169,35 @@ void tst_YearNumbers::emptyDateBelongsToDayZero()
 {
     QCOMPARE(DocYearNumbers::yearOf(QDate()), 1899);
     QCOMPARE(DocYearNumbers::yearOf(QDate(2025, 12, 31)), 2025);
+}
+
+// Two workstations both find number 5 of 2024 free and save it: the database refuses
+// the second, and the dialog knows that refusal as a taken number (not any duplicate).
+void tst_YearNumbers::secondWorkstationTakingTheNumberIsRefused()
+{
+    Connection other;
+    other.open(db_->path());
+    Dataset otherScratch(&other);
+    const DocYearNumbers here(scratch_.get(), QStringLiteral("from AktUcenka"));
+    const DocYearNumbers there(&otherScratch, QStringLiteral("from AktUcenka"));
+    QVERIFY(!here.taken(2024, 5, 1) && !there.taken(2024, 5, 2));
+
+    db_->exec(QStringLiteral("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (1, 5, %1)").arg(dayNumber(QDate(2024, 3, 1))));
+    try {
+        other.execute(QStringLiteral("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (2, 5, %1)").arg(dayNumber(QDate(2024, 9, 1))));
+        QFAIL("the second act with number 5 of 2024 was saved");
+    } catch (const SqlError &error) {
+        QVERIFY(DocYearNumbers::isTakenNumberRefusal(error.engineCode(), error.engineText()));
+    }
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT count(*) FROM AktUcenka")).toInt(), 1);
+    other.execute(QStringLiteral("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (2, 5, %1)").arg(dayNumber(QDate(2025, 1, 9))));
+
+    try {
+        other.execute(QStringLiteral("INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (1, 1, 45000)"));
+        QFAIL("a card with a taken number was saved");
+    } catch (const SqlError &error) {
+        QVERIFY(!DocYearNumbers::isTakenNumberRefusal(error.engineCode(), error.engineText()));
+    }
 }
 
 VELMAR_TEST_MAIN(tst_YearNumbers)

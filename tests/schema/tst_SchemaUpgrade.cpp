@@ -115,8 +115,10 @@ private slots:
         QCOMPARE(rowsOf(path, "SELECT G FROM qAktUcenka ORDER BY Id"), (QStringList{"2023", "2024"}));
         QCOMPARE(rowsOf(path, "SELECT KolTek, CenaTek FROM TovarSum"), QStringList{"3|900.25"});
         SchemaFixture db(path);
-        QVERIFY(db.errorOf("UPDATE Tovar SET Kol1 = 2147483648").contains("CHECK"));
-        QVERIFY(db.errorOf("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (3, 7, 45010)").contains("UNIQUE"));
+        QCOMPARE(db.errorOf("UPDATE Tovar SET Kol1 = 2147483648"),
+                 QString("Значение вне допустимых пределов (от -2147483648 до 2147483647): Kol1"));
+        QCOMPARE(db.errorOf("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (3, 7, 45010)"),
+                 QString("Запись с таким значением уже есть: G, Nom"));
         // And the kept totals still follow the movements.
         db.exec("INSERT INTO qDProdano VALUES (2, 1, 45005, 1, 900, NULL)");
         QCOMPARE(db.value("SELECT KolTek FROM qTovarTek WHERE Id = 1").toInt(), 2);
