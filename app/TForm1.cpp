@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "ApplicationComponents.h"
+#include "Connection.h"
 #include "CardListStatement.h"
 #include "CardPrints.h"
 #include "DataCellPaint.h"
@@ -17,6 +18,7 @@
 #include "ReturnActReport.h"
 #include "SharedModules.h"
 #include "SlotGuard.h"
+#include "SqlError.h"
 #include "StartupSequence.h"
 #include "StatusPanelBar.h"
 #include "StockColours.h"
@@ -24,8 +26,10 @@
 #include "TDMSprav.h"
 #include "TFrameM.h"
 #include "TitleCellPaint.h"
+#include "TotalsRecount.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -33,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -368,6 +373,9 @@ void TForm1::createMainMenu()
     mService->addSeparator();
     nCloseOpen = addItem(mService, "nCloseOpen", QStringLiteral("Обновить все"));
     connect(nCloseOpen, &QAction::triggered, this, guarded(this, &TForm1::nCloseOpenClick));
+    nRecountTotals = addItem(mService, "nRecountTotals", QStringLiteral("Пересчитать итоги"),
+                             QStringLiteral("Пересчитывает остатки и суммы товаров по движениям"));
+    connect(nRecountTotals, &QAction::triggered, this, guarded(this, &TForm1::nRecountTotalsClick));
 
     createHelpMenu();
 }
@@ -774,6 +782,24 @@ void TForm1::paintStockColour(DataCellPaint &cell, const QColor &colour, const D
 void TForm1::nCloseOpenClick()
 {
     ReopenAllQueries();
+}
+
+// The kept stock and sums of every article and card are counted again from the
+// movements; the lists are re-read so that they show the recount.
+void TForm1::nRecountTotalsClick()
+{
+    Connection *connection = SharedModules::connection();
+    if (!connection || !connection->isOpen())
+        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    int differed = 0;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        differed = TotalsRecount::run(connection->handle());
+    }
+    ReopenAllQueries();
+    TApplication::messageBox(differed == 0 ? QStringLiteral("Итоги пересчитаны: все совпали с движениями.")
+                                           : QStringLiteral("Итоги пересчитаны. Исправлено расхождений: %1.").arg(differed));
 }
 
 // The constants are one row, always edited, never added.

@@ -102,6 +102,7 @@ public slots:
     void aDVovratExecute();
     void aDUcenkaExecute();
     void nCloseOpenClick();
+    void nRecountTotalsClick();
     void nConstClick();
     void N4Click();
     void N5Click();
@@ -193,6 +194,7 @@ private:
     QAction *N24;            // rTOCard
     QAction *nConst;         // fConst, the constants row
     QAction *nCloseOpen;     // "Обновить все"
+    QAction *nRecountTotals; // "Пересчитать итоги"
     QAction *N4;             // "Справка"
     QAction *N6;             // "Ресурсы программы"
     QAction *N5;             // "О программе"

@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 #include "DataSource.h"
 #include "Dataset.h"
+#include "Field.h"
 #include "MainWindowFixture.h"
 #include "Modals.h"
 #include "TForm1.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -114,6 +116,35 @@ private slots:
         QVERIFY(cards->isActive());
         QVERIFY(!cards->lookup(QStringLiteral("ID"), 6, QStringLiteral("ID")).isNull());
         QVERIFY(cards->lookup(QStringLiteral("ID"), 4, QStringLiteral("ID")).isNull());
+    }
+
+    // Kept totals that drifted (here written behind the triggers' backs) are counted
+    // again from the movements; the clerk reads how many were put right, and the goods
+    // list shows the recount.
+    void recountTotalsPutsDriftedStockRight_data()
+    {
+        QTest::addColumn<QString>("drift");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("nothing drifted") << QString() << QStringLiteral("Итоги пересчитаны: все совпали с движениями.");
+        QTest::newRow("stock of the first article")
+            << QStringLiteral("UPDATE TovarSum SET KolTek = 99 WHERE Id_Tovar = 1")
+            << QStringLiteral("Итоги пересчитаны. Исправлено расхождений: 1.");
+        QTest::newRow("a card's total lost")
+            << QStringLiteral("DELETE FROM CardSum WHERE Id_Card = 1")
+            << QStringLiteral("Итоги пересчитаны. Исправлено расхождений: 1.");
+    }
+
+    void recountTotalsPutsDriftedStockRight()
+    {
+        QFETCH(QString, drift);
+        QFETCH(QString, report);
+        const int stock = f_->goods()->fieldByName(QStringLiteral("KolTek"))->asInteger();
+        if (!drift.isEmpty())
+            f_->exec(drift);
+        Modals::answerBox(QMessageBox::Ok);
+        form1_->command(QStringLiteral("nRecountTotals"))->trigger();
+        QCOMPARE(Modals::lastBox().text, report);
+        QCOMPARE(f_->goods()->fieldByName(QStringLiteral("KolTek"))->asInteger(), stock);
     }
 
     void filterCommandShowsFilterWindowWithoutWaiting()
