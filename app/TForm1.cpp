@@ -704,7 +704,8 @@ void TForm1::FrameM1_nbFilterClick(QObject *sender)
 void TForm1::FrameM1_gTitleButtonClick(const QString &fieldName)
 {
     Dataset *cardList = cards();
-    if (!cardList || fieldName.isEmpty())
+    // Only a field of the list orders it: a title's name may come from a layout file.
+    if (!cardList || !cardList->findField(fieldName))
         return;
     const QVariant card = currentValue(cardList, QStringLiteral("Id"));
 

@@ -1,5 +1,7 @@
 #include "TIniFile.h"
 
+#include "AtomicFile.h"
+
 // Debian's SimpleIni is built against ICU; its implementation lives in the library.
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
@@ -65,6 +67,7 @@ void TIniFile::writeString(const QString &section, const QString &key, const QSt
     if (load(ini, fileName_) < 0)
         throwWriteError(fileName_);
     ini.SetValue(utf8(section).constData(), utf8(key).constData(), utf8(value).constData());
-    if (ini.SaveFile(QFile::encodeName(fileName_).constData(), false) < 0)
+    std::string text;
+    if (ini.Save(text, false) < 0 || !AtomicFile::write(fileName_, QByteArray::fromStdString(text)))
         throwWriteError(fileName_);
 }

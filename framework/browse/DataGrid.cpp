@@ -301,8 +301,20 @@ bool DataGrid::loadLayout()
         warn(loaded.error);
         return false;
     }
-    if (loaded.found)
-        setColumns(loaded.columns);
+    QList<GridColumn> columns;
+    QStringList skipped = loaded.skipped;
+    const Dataset *data = dataSet();
+    for (const GridColumn &column : loaded.columns) {
+        if (data && data->isActive() && !data->findField(column.fieldName))
+            skipped << column.fieldName;
+        else
+            columns << column;
+    }
+    if (!skipped.isEmpty())
+        warn(QStringLiteral("В файле %1, раздел [%2], пропущены столбцы, которых нет в списке: %3")
+                 .arg(iniFile_, iniSection_, skipped.join(QStringLiteral(", "))));
+    if (!columns.isEmpty())
+        setColumns(columns);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "GridLayoutFile.h"
 
+#include "AtomicFile.h"
+
 // Debian's SimpleIni is built against ICU; its implementation lives in the library.
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -60,11 +63,18 @@ bool GridLayoutFile::save(const QString &fileName, const QString &section, const
     ini.Delete(sectionName.constData(), nullptr, true);
     for (const GridColumn &column : columns)
         ini.SetValue(sectionName.constData(), column.fieldName.toUtf8().constData(), valueOf(column).toUtf8().constData());
-    if (ini.SaveFile(path.constData(), false) < 0) {
+    std::string text;
+    if (ini.Save(text, false) < 0 || !AtomicFile::write(fileName, QByteArray::fromStdString(text))) {
         *error = QStringLiteral("Не удалось записать файл %1").arg(fileName);
         return false;
     }
     return true;
+}
+
+bool GridLayoutFile::isFieldName(const QString &key)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(key).hasMatch();
 }
 
 GridLayoutFile::Loaded GridLayoutFile::load(const QString &fileName, const QString &section)
@@ -84,6 +94,10 @@ GridLayoutFile::Loaded GridLayoutFile::load(const QString &fileName, const QStri
     keys.sort(CSimpleIniA::Entry::LoadOrder());
     for (const CSimpleIniA::Entry &key : keys) {
         const QString name = QString::fromUtf8(key.pItem);
+        if (!isFieldName(name)) {
+            loaded.skipped << name;
+            continue;
+        }
         const QString value = QString::fromUtf8(ini.GetValue(sectionName.constData(), key.pItem, ""));
         GridColumn column;
         if (!parse(name, value, &column)) {

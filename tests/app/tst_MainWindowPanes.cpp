@@ -176,6 +176,24 @@ private slots:
         QCOMPARE(form1_->cardPane()->_sb->text(1), QStringLiteral("Сортировка: ФИО комитента"));
     }
 
+    // A title's name that is no field of the list (from an edited layout file) orders nothing.
+    void titleOfNoFieldLeavesTheStatement_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ordering words") << QStringLiteral("ID desc");
+        QTest::newRow("a query") << QStringLiteral("(SELECT group_concat(Name) FROM Fiz)");
+        QTest::newRow("unknown field") << QStringLiteral("Pasp_N");
+    }
+
+    void titleOfNoFieldLeavesTheStatement()
+    {
+        QFETCH(QString, name);
+        const QStringList sql = f_->cards()->sql();
+        form1_->FrameM1_gTitleButtonClick(name);
+        QCOMPARE(f_->cards()->sql(), sql);
+        QCOMPARE(form1_->cardPane()->_sb->text(1), QStringLiteral("Сортировка: № карты"));
+    }
+
     void stockColours_data()
     {
         QTest::addColumn<int>("card");

@@ -10,13 +10,16 @@
 #include "TDMSprav.h"
 #include "TFrameM.h"
 #include "Keyboard.h"
+#include "Modals.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using Qt::StringLiterals::operator""_s;
@@ -65,6 +68,8 @@ private slots:
     void layoutValuesParse_data();
     void layoutValuesParse();
     void layoutSaveReplacesOnlyItsSection();
+    void layoutKeepsOnlyFieldsOfTheList_data();
+    void layoutKeepsOnlyFieldsOfTheList();
 
 private:
     static Dataset *cities(BrowseFixture &fx);
@@ -611,6 +616,39 @@ void TestDataGrid::layoutSaveReplacesOnlyItsSection()
     QVERIFY(!GridLayoutFile::load(dir.filePath("none.ini"), "Form1_g").found);
     QVERIFY(!GridLayoutFile::save(dir.filePath("no/such/folder.ini"), "Form1_g", columns, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestDataGrid::layoutKeepsOnlyFieldsOfTheList_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("ordering words") << QByteArray("ID desc");
+    QTest::newRow("a query") << QByteArray("(SELECT group_concat(Name) FROM Fiz)");
+    QTest::newRow("no field of the list") << QByteArray("Pasp_N");
+}
+
+// A column's name reaches the list's statement when its title is clicked: a layout file
+// naming anything but a field of the list is skipped with a warning, and the valid
+// columns still apply.
+void TestDataGrid::layoutKeepsOnlyFieldsOfTheList()
+{
+    QFETCH(QByteArray, key);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("Cities.ini");
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Cities_g]\nName=30;;Город;;F\n" + key + "=10;;Хитрый;;F\n");
+    file.close();
+
+    BrowseFixture fx;
+    Dataset *list = cities(fx);
+    list->open();
+    GridOnWindow on(list);
+    on.grid->setIniFile(fileName, "Cities_g");
+    Modals::answerBox(QMessageBox::Ok);
+    QVERIFY(on.grid->loadLayout());
+    QVERIFY2(Modals::lastBox().text.contains(QString::fromUtf8(key)), qPrintable(Modals::lastBox().text));
+    QCOMPARE(on.grid->columns().size(), 1);
+    QCOMPARE(on.grid->columns().first().fieldName, QStringLiteral("Name"));
 }
 
 VELMAR_TEST_MAIN(TestDataGrid)
