@@ -3,8 +3,9 @@
 // and the workbook filled from the shipped template, each timed apart, beside the plain
 // join of Card and Tovar over the same period opened the same way in the same run.
 //
-//   build/bench/bench_period_reports <store.db>
+//   build/bench/bench_period_reports <store.db> [folder]
 //
+// With a folder, the last workbook of each report and period stays there to be looked at.
 // Make the store with: build/tools/velmar-dbtool --demo large --until 2026-12-01 <store.db>
 #include "Connection.h"
 #include "Dataset.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ void openFor(Dataset &query, double first, double last)
 }
 
 void measure(Connection &connection, Dataset &constants, const Report &report, const char *period, double first,
-             double last, const QString &output)
+             double last, const QString &output, const QString &keep)
 {
     Dataset plain(&connection);
     plain.setSql({QStringLiteral("Select Card.*, Tovar.*"), QStringLiteral("From Card, Tovar"),
@@ -89,6 +91,13 @@ void measure(Connection &connection, Dataset &constants, const Report &report, c
     std::printf("%-28s %-6s %7d rows  query %8.1f ms  join %8.1f ms  ratio %5.2f  workbook %8.1f ms  "
                 "together %8.1f ms\n",
                 report.title, period, query.recordCount(), open, base, open / base, fill, open + fill);
+    if (!keep.isEmpty()) {
+        const QString kept = QDir(keep).filePath(QStringLiteral("%1 (%2).xlsx")
+                                                     .arg(QFileInfo(templatePath).completeBaseName(),
+                                                          QString::fromLatin1(period)));
+        QFile::remove(kept);
+        QFile::copy(output, kept);
+    }
 }
 
 } // namespace
@@ -96,8 +105,8 @@ void measure(Connection &connection, Dataset &constants, const Report &report, c
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <store.db>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <store.db> [folder]\n", argv[0]);
         return 2;
     }
     try {
@@ -123,13 +132,14 @@ int main(int argc, char *argv[])
              "Товарный отчет (приход).xlsx"},
             {"rTOSum", {QStringLiteral("Select *"), QStringLiteral("From rTOSum")}, "Товарный отчет (итоги).xlsx"},
         };
+        const QString keep = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
         QTemporaryDir dir;
         const QString output = QDir(dir.path()).filePath(QStringLiteral("report.xlsx"));
         for (const Report &report : reports) {
             measure(connection, constants, report, "month", DateSerial::fromDate(month),
-                    DateSerial::fromDate(month.addMonths(1).addDays(-1)), output);
+                    DateSerial::fromDate(month.addMonths(1).addDays(-1)), output, keep);
             measure(connection, constants, report, "year", DateSerial::fromDate(year),
-                    DateSerial::fromDate(QDate(year.year(), 12, 31)), output);
+                    DateSerial::fromDate(QDate(year.year(), 12, 31)), output, keep);
         }
     } catch (const SqlError &error) {
         std::fprintf(stderr, "%s\n", error.what());

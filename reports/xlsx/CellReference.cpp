@@ -102,3 +102,11 @@ QString CellArea::text() const
 {
     return isArea ? first.text() + QLatin1Char(':') + last.text() : first.text();
 }
+
+std::string CellReference::columnLetters(const char *address)
+{
+    const char *end = address;
+    while ((*end >= 'A' && *end <= 'Z') || (*end >= 'a' && *end <= 'z'))
+        ++end;
+    return std::string(address, size_t(end - address));
+}

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 // One end of a reference in a formula or a defined name ("$F$12", "B7"); a row-only
 // reference ("12" of "12:14") has column 0, a column-only one ("F" of "F:F") row 0.
 struct CellReference
@@ -14,6 +16,8 @@ struct CellReference
     // "A1" without dollars; false on anything else.
     static bool parseAddress(QStringView text, int &column, int &row);
     static QString columnName(int column);
+    // The column letters of a cell address as the sheet's XML has it ("F" of "F12").
+    static std::string columnLetters(const char *address);
     static QString address(int column, int row);
     QString text() const;
 };

@@ -104,13 +104,19 @@ void XlsxArchive::write(const QString &path) const
         throw XlsxError(zipReason(code));
     for (const auto &[name, data] : entries_) {
         zip_source_t *source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
-        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)
+                                         : -1;
+        if (index < 0) {
             const QString reason = archiveReason(archive);
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
             throw XlsxError(reason);
         }
+        // libzip compresses at the highest level by default: on the tens of megabytes of
+        // a year's report that is seconds; the fastest level is a tenth of that for a
+        // file about a third larger.
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive) != 0) {
         const QString reason = archiveReason(archive);

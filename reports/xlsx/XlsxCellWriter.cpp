@@ -26,6 +26,18 @@ QString xmlSafe(const QString &text)
     return safe;
 }
 
+// Spreadsheet programs drop a text's leading and trailing blanks and its line breaks
+// unless told to keep them.
+bool needsSpacePreserved(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return true;
+    return text.front().isSpace() || text.back().isSpace();
+}
+
 bool isDateType(const QVariant &value)
 {
     const int type = value.typeId();
@@ -79,8 +91,10 @@ void XlsxCellWriter::writeText(pugi::xml_node cell, const QString &text)
     cell.append_attribute("t").set_value("inlineStr");
     pugi::xml_node inlineText = cell.append_child(XmlLocal::sameNamespace(cell, "is").c_str());
     pugi::xml_node node = inlineText.append_child(XmlLocal::sameNamespace(cell, "t").c_str());
-    node.append_attribute("xml:space").set_value("preserve");
-    node.text().set(xmlSafe(text).toUtf8().constData());
+    const QString safe = xmlSafe(text);
+    if (needsSpacePreserved(safe))
+        node.append_attribute("xml:space").set_value("preserve");
+    node.text().set(safe.toUtf8().constData());
 }
 
 double XlsxCellWriter::dateSerial(const QDateTime &moment)
@@ -88,27 +102,61 @@ double XlsxCellWriter::dateSerial(const QDateTime &moment)
     return double(serialEpoch.daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / millisecondsPerDay;
 }
 
+bool XlsxCellWriter::numberOf(const QVariant &value, char (&digits)[64], const char *&type)
+{
+    const int typeId = value.typeId();
+    type = nullptr;
+    if (typeId == QMetaType::Bool) {
+        type = "b";
+        std::strcpy(digits, value.toBool() ? "1" : "0");
+    } else if (typeId == QMetaType::Int || typeId == QMetaType::LongLong || typeId == QMetaType::UInt
+               || typeId == QMetaType::ULongLong) {
+        *std::to_chars(digits, digits + sizeof digits - 1, value.toLongLong()).ptr = '\0';
+    } else if (typeId == QMetaType::Double || typeId == QMetaType::Float || isDateType(value)) {
+        const double number = isDateType(value) ? dateSerial(typeId == QMetaType::QDate ? value.toDate().startOfDay()
+                                                                                        : value.toDateTime())
+                                                : value.toDouble();
+        *std::to_chars(digits, digits + sizeof digits - 1, number).ptr = '\0';
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void XlsxCellWriter::write(pugi::xml_node cell, const QVariant &value)
 {
-    char buffer[64];
-    const int type = value.typeId();
-    if (value.isNull() || !value.isValid()) {
+    char digits[64];
+    const char *type = nullptr;
+    if (value.isNull() || !value.isValid())
         clear(cell);
-    } else if (type == QMetaType::Bool) {
-        writeNumber(cell, value.toBool() ? "1" : "0", "b");
-    } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
-               || type == QMetaType::ULongLong) {
-        *std::to_chars(buffer, buffer + sizeof buffer - 1, value.toLongLong()).ptr = '\0';
-        writeNumber(cell, buffer);
-    } else if (type == QMetaType::Double || type == QMetaType::Float || isDateType(value)) {
-        const double number = isDateType(value) ? dateSerial(type == QMetaType::QDate ? value.toDate().startOfDay()
-                                                                                      : value.toDateTime())
-                                                : value.toDouble();
-        *std::to_chars(buffer, buffer + sizeof buffer - 1, number).ptr = '\0';
-        writeNumber(cell, buffer);
-    } else {
+    else if (numberOf(value, digits, type))
+        writeNumber(cell, digits, type);
+    else
         writeText(cell, value.toString());
+}
+
+void XlsxCellWriter::appendValue(std::string &xml, const QVariant &value, const std::string &prefix)
+{
+    char digits[64];
+    const char *type = nullptr;
+    if (value.isNull() || !value.isValid()) {
+        xml += "/>";
+        return;
     }
+    if (numberOf(value, digits, type)) {
+        if (type)
+            xml.append(" t=\"").append(type).append("\"");
+        xml.append("><").append(prefix).append("v>").append(digits);
+        xml.append("</").append(prefix).append("v></").append(prefix).append("c>");
+        return;
+    }
+    const QString text = xmlSafe(value.toString());
+    xml.append(" t=\"inlineStr\"><").append(prefix).append("is><").append(prefix).append("t");
+    if (needsSpacePreserved(text))
+        xml += " xml:space=\"preserve\"";
+    xml += '>';
+    XmlLocal::appendEscaped(xml, text.toUtf8().constData(), false);
+    xml.append("</").append(prefix).append("t></").append(prefix).append("is></").append(prefix).append("c>");
 }
 
 QString XlsxCellWriter::textOf(const QVariant &value)

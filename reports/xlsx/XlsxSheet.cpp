@@ -1,5 +1,6 @@
 #include "XlsxSheet.h"
 
+#include "CellReference.h"
 #include "FormulaReferences.h"
 #include "XlsxError.h"
 #include "XlsxWorkbook.h"
@@ -13,18 +14,12 @@
 
 namespace {
 
+// The name of the markers that stand for the blocks' rows in the tree.
+constexpr const char *blockMarker = "velmar-block";
+
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-// The column letters of a cell address ("F" of "F12").
-std::string columnLetters(const char *address)
-{
-    const char *end = address;
-    while ((*end >= 'A' && *end <= 'Z') || (*end >= 'a' && *end <= 'z'))
-        ++end;
-    return std::string(address, size_t(end - address));
 }
 
 int columnOf(const char *address)
@@ -81,9 +76,26 @@ XlsxSheet::XlsxSheet(const QString &name, const QByteArray &xml) : name_(name)
     unshareFormulas();
 }
 
+// The tree with each block's rows written in place of its marker (blocks filled later
+// stand higher on the sheet).
 QByteArray XlsxSheet::save() const
 {
-    return XlsxWorkbook::serialized(document_);
+    const QByteArray tree = XlsxWorkbook::serialized(document_);
+    if (blocks_.empty())
+        return tree;
+    const QByteArray opening = QByteArray("<?") + blockMarker + ' ';
+    std::string xml;
+    xml.reserve(size_t(tree.size()));
+    qsizetype done = 0;
+    for (qsizetype at = tree.indexOf(opening); at >= 0; at = tree.indexOf(opening, done)) {
+        const qsizetype closing = tree.indexOf("?>", at);
+        const int index = tree.mid(at + opening.size(), closing - at - opening.size()).toInt();
+        xml.append(tree.constData() + done, size_t(at - done));
+        blocks_[size_t(index)]->write(xml);
+        done = closing + 2;
+    }
+    xml.append(tree.constData() + done, size_t(tree.size() - done));
+    return QByteArray(xml.data(), qsizetype(xml.size()));
 }
 
 int XlsxSheet::rowNumber(pugi::xml_node row)
@@ -158,28 +170,17 @@ void XlsxSheet::readdressCells(pugi::xml_node row, int number)
         pugi::xml_attribute address = cell.attribute("r");
         if (!address)
             continue;
-        const std::string letters = columnLetters(address.value());
+        const std::string letters = CellReference::columnLetters(address.value());
         std::snprintf(buffer, sizeof buffer, "%s%d", letters.c_str(), number);
         address.set_value(buffer);
     }
 }
 
-QString XlsxSheet::rewritten(const QString &formula, const RowExpansion &expansion, int copy) const
+// A row outside the block: its number, its cells' addresses and its formulas follow the
+// expansion; the cached results of its formulas go, the workbook recalculates on opening.
+void XlsxSheet::placeOutside(pugi::xml_node row, const RowExpansion &expansion)
 {
-    if (copy < 0)
-        return FormulaReferences::rewrite(
-            formula, name_, [&expansion](const CellArea &area) { return expansion.outside(area); },
-            QStringLiteral("0"));
-    return FormulaReferences::rewrite(
-        formula, name_,
-        [&expansion, copy](const CellArea &area) -> std::optional<CellArea> { return expansion.inCopy(area, copy); },
-        QStringLiteral("0"));
-}
-
-// A copied (or moved) row: its number, its cells' addresses, its formulas; the
-// cached results of its formulas go, the workbook recalculates on opening.
-void XlsxSheet::placeCopy(pugi::xml_node row, int number, const RowExpansion &expansion, int copy)
-{
+    const int number = expansion.movedRow(rowNumber(row));
     if (rowNumber(row) != number) {
         setRowNumber(row, number);
         readdressCells(row, number);
@@ -189,18 +190,19 @@ void XlsxSheet::placeCopy(pugi::xml_node row, int number, const RowExpansion &ex
         if (!formula || !*formula.child_value())
             continue;
         const QString before = text(formula.child_value());
-        const QString after = rewritten(before, expansion, copy);
+        const QString after = FormulaReferences::rewrite(
+            before, name_, [&expansion](const CellArea &area) { return expansion.outside(area); },
+            QStringLiteral("0"));
         if (after != before)
             formula.text().set(after.toUtf8().constData());
-        // A result cached for the template's row (ROW(), an error of a placeholder's
-        // text) is wrong here; the type goes with it.
         if (pugi::xml_node cached = XmlLocal::child(cell, "v"))
             cell.remove_child(cached);
         cell.remove_attribute("t");
     }
 }
 
-void XlsxSheet::expand(const RowExpansion &expansion, const CopyFiller &fill)
+void XlsxSheet::expand(const RowExpansion &expansion, const std::vector<std::vector<int>> &filledCells,
+                       const XlsxRowBlock::Filler &filler)
 {
     const std::vector<pugi::xml_node> block = rows(expansion.first(), expansion.last());
     pugi::xml_node below;
@@ -208,33 +210,21 @@ void XlsxSheet::expand(const RowExpansion &expansion, const CopyFiller &fill)
         if (rowNumber(row) > expansion.last())
             below = row;
 
-    moveRowsOutside(expansion);
-    for (int copy = 0; copy < expansion.copies(); ++copy) {
-        for (size_t index = 0; index < block.size(); ++index) {
-            const pugi::xml_node original = block[index];
-            pugi::xml_node made = below ? sheetData_.insert_copy_before(original, below)
-                                        : sheetData_.append_copy(original);
-            placeCopy(made, rowNumber(original) + copy * expansion.height(), expansion, copy);
-            madeRows_.insert(made.internal_object());
-            fill(made, copy, int(index));
-        }
-    }
-    for (pugi::xml_node row : block) {
-        madeRows_.erase(row.internal_object());
+    for (const std::unique_ptr<XlsxRowBlock> &earlier : blocks_)
+        earlier->follow(expansion);
+    for (pugi::xml_node row = XmlLocal::child(sheetData_, "row"); row; row = XmlLocal::next(row, "row"))
+        if (!expansion.inBlock(rowNumber(row)))
+            placeOutside(row, expansion);
+    pugi::xml_node marker = below ? sheetData_.insert_child_before(pugi::node_pi, below)
+                                  : sheetData_.append_child(pugi::node_pi);
+    marker.set_name(blockMarker);
+    marker.set_value(std::to_string(blocks_.size()).c_str());
+    blocks_.push_back(std::make_unique<XlsxRowBlock>(block, filledCells, expansion, name_, &filler));
+    for (pugi::xml_node row : block)
         sheetData_.remove_child(row);
-    }
     moveMergedCells(expansion);
     moveAreaAttributes(expansion);
     moveRowBreaks(expansion);
-}
-
-void XlsxSheet::moveRowsOutside(const RowExpansion &expansion)
-{
-    for (pugi::xml_node row = XmlLocal::child(sheetData_, "row"); row; row = XmlLocal::next(row, "row")) {
-        const int number = rowNumber(row);
-        if (!expansion.inBlock(number))
-            placeCopy(row, expansion.movedRow(number), expansion, -1);
-    }
 }
 
 void XlsxSheet::moveMergedCells(const RowExpansion &expansion)
@@ -320,8 +310,6 @@ void XlsxSheet::moveRowBreaks(const RowExpansion &expansion)
 void XlsxSheet::forEachCell(const std::function<void(pugi::xml_node, int, int)> &visit) const
 {
     for (pugi::xml_node row = XmlLocal::child(sheetData_, "row"); row; row = XmlLocal::next(row, "row")) {
-        if (madeRows_.count(row.internal_object()))
-            continue;
         const int number = rowNumber(row);
         int column = 0;
         for (pugi::xml_node cell = XmlLocal::child(row, "c"); cell; cell = XmlLocal::next(cell, "c")) {

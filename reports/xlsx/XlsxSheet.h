@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RowExpansion.h"
+#include "XlsxRowBlock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
 // One worksheet part of a template: its rows and cells in pugixml, with what moves
@@ -26,13 +27,14 @@ public:
     // The rows first..last as the template has them.
     std::vector<pugi::xml_node> rows(int first, int last) const;
 
-    // Writes the block out expansion.copies() times, calling fill for every copied row
-    // (copy number, index of its template row in the block) once its cells carry
-    // their new addresses; the template rows go. Rows and references below move.
-    using CopyFiller = std::function<void(pugi::xml_node row, int copy, int templateIndex)>;
-    void expand(const RowExpansion &expansion, const CopyFiller &fill);
+    // Writes the block out expansion.copies() times, its filled cells (for each template
+    // row of the block, the indexes of its cells) taking their values from the filler;
+    // the template rows go. Rows and references below move. The copies are written as
+    // text when the sheet is saved, so the filler must live until save().
+    void expand(const RowExpansion &expansion, const std::vector<std::vector<int>> &filledCells,
+                const XlsxRowBlock::Filler &filler);
 
-    // Every cell of the sheet outside the rows expand made, with its column and row.
+    // Every cell of the sheet outside the blocks expand wrote, with its column and row.
     void forEachCell(const std::function<void(pugi::xml_node cell, int column, int row)> &visit) const;
 
     static int rowNumber(pugi::xml_node row);
@@ -40,17 +42,16 @@ public:
 private:
     void numberRows();
     void unshareFormulas();
-    void moveRowsOutside(const RowExpansion &expansion);
     void moveMergedCells(const RowExpansion &expansion);
     void moveAreaAttributes(const RowExpansion &expansion);
     void moveRowBreaks(const RowExpansion &expansion);
-    void placeCopy(pugi::xml_node row, int rowNumber, const RowExpansion &expansion, int copy);
+    void placeOutside(pugi::xml_node row, const RowExpansion &expansion);
     static void setRowNumber(pugi::xml_node row, int number);
     static void readdressCells(pugi::xml_node row, int number);
-    QString rewritten(const QString &formula, const RowExpansion &expansion, int copy) const;
 
     QString name_;
     pugi::xml_document document_;
     pugi::xml_node sheetData_;
-    std::unordered_set<const void *> madeRows_;
+    // The expanded blocks; each stands in the tree as a marker where its rows go.
+    std::vector<std::unique_ptr<XlsxRowBlock>> blocks_;
 };

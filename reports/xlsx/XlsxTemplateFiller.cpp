@@ -7,6 +7,7 @@
 #include "XlsxDataSource.h"
 #include "XlsxDrawing.h"
 #include "XlsxError.h"
+#include "XlsxRowBlock.h"
 #include "XlsxSheet.h"
 #include "XlsxWorkbook.h"
 #include "XmlLocal.h"
@@ -50,8 +51,10 @@ private:
     [[noreturn]] void refuse(const QString &what) const;
     Binding bind(const PlaceholderText::Part &part, const QString &sheet, int column, int row) const;
     bool compile(pugi::xml_node cell, const QString &sheet, int column, int row, CompiledCell &compiled) const;
+    class BlockFiller;
+
     QVariant valueOf(const Binding &binding, int rangeSource, int copy) const;
-    void put(pugi::xml_node cell, const CompiledCell &compiled, int rangeSource, int copy) const;
+    QVariant cellValue(const CompiledCell &compiled, int rangeSource, int copy) const;
     std::vector<Range> rangesOf(const QString &sheet) const;
     void expandRange(size_t sheetIndex, const Range &range);
     void moveDefinedNames(const QString &sheet, const RowExpansion &expansion);
@@ -65,6 +68,8 @@ private:
     std::vector<std::unique_ptr<XlsxSheet>> sheets_;
     // The drawings of each sheet, by the sheet's index.
     std::vector<std::vector<std::unique_ptr<XlsxDrawing>>> drawings_;
+    // What fills the ranges' rows while the sheets are written.
+    std::vector<std::unique_ptr<BlockFiller>> blockFillers_;
     int position_ = 0;
     int maximum_ = 0;
     int nextReport_ = 0;
@@ -142,8 +147,6 @@ void XlsxTemplateFiller::Run::fill()
             expandRange(index, range);
         fillRest(*sheets_[index]);
     }
-    if (filler_.progress_ && lastReported_ != maximum_)
-        filler_.progress_(maximum_, maximum_);
 }
 
 void XlsxTemplateFiller::Run::write(const QString &resultPath)
@@ -160,6 +163,8 @@ void XlsxTemplateFiller::Run::write(const QString &resultPath)
     } catch (const XlsxError &error) {
         throw XlsxError(QStringLiteral("Не удалось записать книгу «%1»: %2").arg(resultPath, error.message()));
     }
+    if (filler_.progress_ && lastReported_ != maximum_)
+        filler_.progress_(maximum_, maximum_);
 }
 
 void XlsxTemplateFiller::Run::report()
@@ -249,29 +254,55 @@ QVariant XlsxTemplateFiller::Run::valueOf(const Binding &binding, int rangeSourc
     return source->value(row, binding.field);
 }
 
-void XlsxTemplateFiller::Run::put(pugi::xml_node cell, const CompiledCell &compiled, int rangeSource,
-                                  int copy) const
+// A cell's value: a single placeholder's value with its type, or the text with every
+// placeholder replaced.
+QVariant XlsxTemplateFiller::Run::cellValue(const CompiledCell &compiled, int rangeSource, int copy) const
 {
     const QList<PlaceholderText::Part> &parts = compiled.text->parts();
-    if (compiled.text->isSinglePlaceholder()) {
-        XlsxCellWriter::write(cell, valueOf(compiled.bindings.front(), rangeSource, copy));
-        return;
-    }
+    if (compiled.text->isSinglePlaceholder())
+        return valueOf(compiled.bindings.front(), rangeSource, copy);
     QString text;
     for (qsizetype index = 0; index < parts.size(); ++index)
         text += parts[index].placeholder
                     ? XlsxCellWriter::textOf(valueOf(compiled.bindings[size_t(index)], rangeSource, copy))
                     : parts[index].text;
-    XlsxCellWriter::writeText(cell, text);
+    return text;
 }
+
+// Fills the copies of one range's block as the sheet writes them.
+class XlsxTemplateFiller::Run::BlockFiller : public XlsxRowBlock::Filler
+{
+public:
+    BlockFiller(Run &run, int source) : run_(run), source_(source) {}
+
+    // For each template row of the block, its cells with placeholders: index and binding.
+    std::vector<std::vector<std::pair<int, CompiledCell>>> cells;
+
+    QVariant value(int copy, int templateRow, int filledCell) const override
+    {
+        return run_.cellValue(cells[size_t(templateRow)][size_t(filledCell)].second, source_, copy);
+    }
+
+    void copied(int) const override
+    {
+        ++run_.position_;
+        run_.report();
+    }
+
+private:
+    Run &run_;
+    int source_;
+};
 
 void XlsxTemplateFiller::Run::expandRange(size_t sheetIndex, const Range &range)
 {
     XlsxSheet &sheet = *sheets_[sheetIndex];
+    auto filler = std::make_unique<BlockFiller>(*this, range.source);
+    std::vector<std::vector<int>> filled;
     // Every template cell of the block is bound once, also when no row will use it.
-    std::vector<std::vector<std::pair<int, CompiledCell>>> compiled;
     for (pugi::xml_node row : sheet.rows(range.first, range.last)) {
         std::vector<std::pair<int, CompiledCell>> cells;
+        std::vector<int> indexes;
         int index = 0;
         int column = 0;
         for (pugi::xml_node cell = XmlLocal::child(row, "c"); cell; cell = XmlLocal::next(cell, "c"), ++index) {
@@ -279,31 +310,18 @@ void XlsxTemplateFiller::Run::expandRange(size_t sheetIndex, const Range &range)
             if (!CellReference::parseAddress(QString::fromLatin1(cell.attribute("r").value()), column, cellRow))
                 ++column;
             CompiledCell one;
-            if (compile(cell, sheet.name(), column, XlsxSheet::rowNumber(row), one))
+            if (compile(cell, sheet.name(), column, XlsxSheet::rowNumber(row), one)) {
                 cells.emplace_back(index, std::move(one));
+                indexes.push_back(index);
+            }
         }
-        compiled.push_back(std::move(cells));
+        filler->cells.push_back(std::move(cells));
+        filled.push_back(std::move(indexes));
     }
 
-    const int copies = filler_.sources_[range.source].source->rowCount();
-    const RowExpansion expansion(range.first, range.last, copies);
-    const int lastTemplateRow = int(compiled.size()) - 1;
-    sheet.expand(expansion, [&](pugi::xml_node row, int copy, int templateIndex) {
-        const auto &cells = compiled[size_t(templateIndex)];
-        auto next = cells.begin();
-        int index = 0;
-        for (pugi::xml_node cell = XmlLocal::child(row, "c"); cell && next != cells.end();
-             cell = XmlLocal::next(cell, "c"), ++index) {
-            if (next->first != index)
-                continue;
-            put(cell, next->second, range.source, copy);
-            ++next;
-        }
-        if (templateIndex == lastTemplateRow) {
-            ++position_;
-            report();
-        }
-    });
+    const RowExpansion expansion(range.first, range.last, filler_.sources_[range.source].source->rowCount());
+    sheet.expand(expansion, filled, *filler);
+    blockFillers_.push_back(std::move(filler));
     moveDefinedNames(sheet.name(), expansion);
     for (const std::unique_ptr<XlsxDrawing> &drawing : drawings_[sheetIndex])
         drawing->move(expansion);
@@ -328,6 +346,6 @@ void XlsxTemplateFiller::Run::fillRest(XlsxSheet &sheet)
     sheet.forEachCell([&](pugi::xml_node cell, int column, int row) {
         CompiledCell compiled;
         if (compile(cell, sheet.name(), column, row, compiled))
-            put(cell, compiled, -1, -1);
+            XlsxCellWriter::write(cell, cellValue(compiled, -1, -1));
     });
 }

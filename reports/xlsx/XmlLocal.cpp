@@ -37,6 +37,37 @@ std::string XmlLocal::sameNamespace(pugi::xml_node beside, const char *name)
     return colon ? std::string(full, size_t(colon - full + 1)) + name : std::string(name);
 }
 
+void XmlLocal::appendEscaped(std::string &xml, const char *text, bool attribute)
+{
+    for (const char *c = text; *c; ++c) {
+        switch (*c) {
+        case '&':
+            xml += "&amp;";
+            break;
+        case '<':
+            xml += "&lt;";
+            break;
+        case '>':
+            xml += "&gt;";
+            break;
+        case '"':
+            xml += attribute ? "&quot;" : "\"";
+            break;
+        case '\r':
+            xml += "&#13;";
+            break;
+        case '\n':
+            xml += attribute ? "&#10;" : "\n";
+            break;
+        case '\t':
+            xml += attribute ? "&#9;" : "\t";
+            break;
+        default:
+            xml += *c;
+        }
+    }
+}
+
 unsigned XmlLocal::parseOptions()
 {
     return pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;

@@ -16,6 +16,9 @@ public:
     // The qualified name for a new element beside the given one ("x:" + name).
     static std::string sameNamespace(pugi::xml_node beside, const char *name);
 
+    // Appends text escaped for XML: an attribute's value (quotes too) or an element's text.
+    static void appendEscaped(std::string &xml, const char *text, bool attribute);
+
     // The part's text as pugixml reads it: whitespace-only text kept, declaration kept.
     static unsigned parseOptions();
 };

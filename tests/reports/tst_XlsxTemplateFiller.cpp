@@ -149,6 +149,46 @@ private slots:
                  count ? "'Акт'!$A$6:$F$" + QString::number(5 + count) : QStringLiteral("#REF!"));
     }
 
+    // Two ranges on one sheet, the upper of two rows: each copy's formulas follow its own
+    // rows, and references across the ranges follow both expansions.
+    void fillsTwoRangesOfOneSheet()
+    {
+        const QString two = path(QStringLiteral("two.xlsx"));
+        QVERIFY(XlsxProbe::makeTemplate(QStringLiteral("make-two"), two));
+        const TableSource top = rowsSource(2);
+        const TableSource bottom = rowsSource(3);
+        XlsxTemplateFiller filling;
+        filling.addDataSource(QStringLiteral("q"), &top, QStringLiteral("Top"));
+        filling.addDataSource(QStringLiteral("r"), &bottom, QStringLiteral("Bottom"));
+        filling.setParameter(QStringLiteral("Store"), QStringLiteral("Велмар"));
+        const QString result = path(QStringLiteral("two-result.xlsx"));
+        filling.fill(two, result);
+
+        const QJsonObject book = XlsxProbe::dump(result);
+        const QJsonObject sheet = book.value("sheets").toObject().value(QStringLiteral("Список")).toObject();
+        QCOMPARE(cell(sheet, "A1"), (QJsonArray{"str", "Велмар"}));
+        for (int k = 0; k < 2; ++k) {
+            const QString first = QString::number(3 + 2 * k);
+            const QString second = QString::number(4 + 2 * k);
+            QCOMPARE(cell(sheet, "A" + first), (QJsonArray{"int", k + 1}));
+            QCOMPARE(cell(sheet, "B" + first), (QJsonArray{"formula", "=A" + first + "*2"}));
+            QCOMPARE(cell(sheet, "A" + second), (QJsonArray{"str", QStringLiteral("Товар %1").arg(k + 1)}));
+            QCOMPARE(cell(sheet, "B" + second), (QJsonArray{"formula", "=B" + first + "+$B$12"}));
+        }
+        QCOMPARE(cell(sheet, "B7"), (QJsonArray{"formula", "=SUM(B3:B6)"}));
+        for (int k = 0; k < 3; ++k) {
+            const QString row = QString::number(9 + k);
+            QCOMPARE(cell(sheet, "A" + row), (QJsonArray{"int", k + 1}));
+            QCOMPARE(cell(sheet, "B" + row), (QJsonArray{"formula", "=A" + row + "+B$7"}));
+        }
+        QCOMPARE(cell(sheet, "B12"), (QJsonArray{"formula", "=SUM(B9:B11)"}));
+        QCOMPARE(cell(sheet, "B13"), (QJsonArray{"formula", "=B7+B12"}));
+        QCOMPARE(sheet.value("maxRow").toInt(), 13);
+        const QJsonObject names = book.value("names").toObject();
+        QCOMPARE(names.value("Top").toString(), QStringLiteral("'Список'!$A$3:$B$6"));
+        QCOMPARE(names.value("Bottom").toString(), QStringLiteral("'Список'!$A$9:$B$11"));
+    }
+
     void reportsProgressUpToTheRowCount()
     {
         const TableSource act = actSource();

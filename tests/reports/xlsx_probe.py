@@ -4,6 +4,7 @@
     xlsx_probe.py make-unknown <path>      the template with an unknown placeholder
     xlsx_probe.py make-shared <path>       the template with its texts in the shared-strings
                                            part, as Excel and LibreOffice save them
+    xlsx_probe.py make-two <path>          two named ranges on one sheet, one of two rows
     xlsx_probe.py dump <path>              prints the workbook as JSON
 """
 import datetime
@@ -46,6 +47,27 @@ def make_template(path, unknown=False):
     sheet.print_area = "A1:F10"
     book.defined_names.append(DefinedName("Range1", attr_text="'Акт'!$A$6:$F$6"))
     book.defined_names.append(DefinedName("Total", attr_text="'Акт'!$F$7"))
+    book.save(path)
+
+
+def make_two_ranges(path):
+    """Range "Top" (rows 3-4) over its total (row 5), range "Bottom" (row 7) over its
+    total (row 8), and a grand total (row 9); the formulas reach across both."""
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Список"
+    sheet["A1"] = "[Store]"
+    sheet["A3"] = "[q.N]"
+    sheet["B3"] = "=A3*2"
+    sheet["A4"] = "[q.Name]"
+    sheet["B4"] = "=B3+$B$8"
+    sheet["B5"] = "=SUM(B3:B4)"
+    sheet["A7"] = "[r.N]"
+    sheet["B7"] = "=A7+B$5"
+    sheet["B8"] = "=SUM(B7:B7)"
+    sheet["B9"] = "=B5+B8"
+    book.defined_names.append(DefinedName("Top", attr_text="'Список'!$A$3:$B$4"))
+    book.defined_names.append(DefinedName("Bottom", attr_text="'Список'!$A$7:$B$7"))
     book.save(path)
 
 
@@ -153,6 +175,8 @@ if __name__ == "__main__":
         make_template(target)
     elif command == "make-unknown":
         make_template(target, unknown=True)
+    elif command == "make-two":
+        make_two_ranges(target)
     elif command == "make-shared":
         make_template(target)
         share_strings(target)
