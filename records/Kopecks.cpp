@@ -33,7 +33,11 @@ double Kopecks::roubles(qint64 kopecks)
     return double(kopecks) / 100.0;
 }
 
+// Beyond the exact limit there are no kopeck digits to round, and kopecks of such an
+// amount could overflow.
 double Kopecks::rounded(double roubles)
 {
+    if (!std::isfinite(roubles) || std::abs(roubles) >= exactLimit)
+        return roubles;
     return Kopecks::roubles(of(roubles));
 }

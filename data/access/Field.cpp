@@ -325,7 +325,38 @@ QString Field::editText() const
 
 void Field::setValue(const QVariant &value)
 {
-    dataSet()->setStoredValue(this, toStorage(dataType_, value));
+    const QVariant stored = toStorage(dataType_, value);
+    refuseOutOfRange(dataType_, stored);
+    dataSet()->setStoredValue(this, stored);
+}
+
+// The ranges the database keeps: 16- and 32-bit whole numbers, and money that can be
+// rounded to the kopeck and written in words. A value beyond them is refused as it is
+// entered, before a dialog asks anything about it (a quantity cut to 32 bits would
+// compare as some other number).
+void Field::refuseOutOfRange(FieldType type, const QVariant &stored)
+{
+    if (stored.isNull())
+        return;
+    const auto refuse = [](const QString &low, const QString &high) {
+        throw SqlError(QStringLiteral("Значение вне допустимых пределов (от %1 до %2)").arg(low, high));
+    };
+    switch (type) {
+    case FieldType::SmallInt:
+        if (const qlonglong n = stored.toLongLong(); n < -32768 || n > 32767)
+            refuse(QStringLiteral("-32768"), QStringLiteral("32767"));
+        break;
+    case FieldType::Integer:
+        if (const qlonglong n = stored.toLongLong(); n < -2147483648LL || n > 2147483647LL)
+            refuse(QStringLiteral("-2147483648"), QStringLiteral("2147483647"));
+        break;
+    case FieldType::Currency:
+        if (const double x = stored.toDouble(); !std::isfinite(x) || std::abs(x) > maxMoney)
+            refuse(QStringLiteral("-999999999,99"), QStringLiteral("999999999,99"));
+        break;
+    default:
+        break;
+    }
 }
 
 QVariant Field::valueAt(int row) const

@@ -73,6 +73,9 @@ public:
 
     // Any record of the dataset by its row, without moving the current record.
     QVariant valueAt(int row) const;
+
+    // The largest amount of money kept, in roubles.
+    static constexpr double maxMoney = 999999999.99;
     QString displayTextAt(int row) const;
 
     // The store column behind a data field; -1 for a lookup field or while closed.
@@ -85,6 +88,7 @@ public:
     static QString textOf(FieldType type, const QVariant &stored);
 
 private:
+    static void refuseOutOfRange(FieldType type, const QVariant &stored);
     friend class Dataset;
     Field(Dataset *dataSet, const QString &fieldName, FieldType dataType, Kind kind);
 

@@ -506,6 +506,48 @@ private slots:
         cards->open();
         QCOMPARE(cards->fieldByName("ID")->asInteger(), 2);
     }
+
+    void valuesBeyondWhatTheDatabaseKeepsAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("largest 32-bit quantity") << "Kol1" << QVariant(2147483647LL) << true;
+        QTest::newRow("one more") << "Kol1" << QVariant(2147483648LL) << false;
+        QTest::newRow("smallest 32-bit quantity") << "Kol1" << QVariant(-2147483648LL) << true;
+        QTest::newRow("one less") << "Kol1" << QVariant(-2147483649LL) << false;
+        QTest::newRow("typed beyond 32 bits") << "Kol1" << QVariant(QStringLiteral("2147483648")) << false;
+        QTest::newRow("largest price") << "Cena1" << QVariant(999999999.99) << true;
+        QTest::newRow("a milliard") << "Cena1" << QVariant(1000000000.0) << false;
+        QTest::newRow("10^20 typed") << "Cena1" << QVariant(QStringLiteral("100000000000000000000")) << false;
+        QTest::newRow("lowest price") << "Cena1" << QVariant(-999999999.99) << true;
+    }
+
+    // Refused as entered, the field keeping what it had: a 32-bit quantity must not be
+    // cut to some other number, nor a price overflow while rounded to kopecks.
+    void valuesBeyondWhatTheDatabaseKeepsAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(bool, kept);
+        auto goods = query({"Select *", "From Tovar", "Order By Id"});
+        goods->addField("Id", FieldType::Integer);
+        goods->addField("Kol1", FieldType::Integer);
+        goods->addField("Cena1", FieldType::Currency);
+        goods->open();
+        goods->edit();
+        const QVariant before = goods->fieldByName(field)->value();
+        try {
+            goods->fieldByName(field)->setValue(value);
+            QVERIFY(kept);
+            goods->post();
+            QCOMPARE(db->scalar(QStringLiteral("SELECT %1 FROM Tovar WHERE Id = 1").arg(field)).toDouble(), value.toDouble());
+        } catch (const SqlError &error) {
+            QVERIFY2(!kept, qPrintable(error.message()));
+            QVERIFY(error.message().startsWith(QStringLiteral("Значение вне допустимых пределов")));
+            QCOMPARE(goods->fieldByName(field)->value(), before);
+        }
+    }
 };
 
 VELMAR_GUILESS_TEST_MAIN(DatasetTest)

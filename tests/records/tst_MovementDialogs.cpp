@@ -27,6 +27,14 @@ QString required(const QString &caption)
     return QStringLiteral("Не указано обязательное значение:\n") + caption;
 }
 
+// A value beyond what the database keeps, refused as the save writes it back.
+QString outOfRange(const QString &caption, bool money)
+{
+    return QStringLiteral("Проверьте полноту и правильность введенных данных!\n***\n") + caption
+         + (money ? QStringLiteral(": Значение вне допустимых пределов (от -999999999,99 до 999999999,99)")
+                  : QStringLiteral(": Значение вне допустимых пределов (от -2147483648 до 2147483647)"));
+}
+
 // The table behind each dialog and the columns a test reads back, joined by "|".
 QString savedRowSql(const QString &dialog)
 {
@@ -232,6 +240,13 @@ void tst_MovementDialogs::newMovementQuestions_data()
         << sale << 1 << QStringList{"Cena="} << "Y"
         << QStringList{price, required(QStringLiteral("Продажная\nцена за единицу *"))} << "Cena" << none;
 
+    QTest::newRow("sale of 2 147 483 648 pieces: refused before the stock question")
+        << sale << 1 << QStringList{"Kol=2147483648"} << none << QStringList{outOfRange(QStringLiteral("Количество"), false)}
+        << "Kol" << none;
+    QTest::newRow("sale at 10^20 roubles: refused before the price question")
+        << sale << 1 << QStringList{"Cena=100000000000000000000"} << none
+        << QStringList{outOfRange(QStringLiteral("Продажная цена за единицу"), true)} << "Cena" << none;
+
     QTest::newRow("return of the whole stock at the price") << ret << 1 << QStringList() << none << QStringList{saved}
                                                             << none << "2|90.0";
     QTest::newRow("return of one piece more, No") << ret << 1 << QStringList{"Kol=3"} << "N" << QStringList{quantity}
@@ -258,6 +273,9 @@ void tst_MovementDialogs::newMovementQuestions_data()
     QTest::newRow("markdown, Yes to all three: saved as entered")
         << mark << 1 << QStringList{"Minus=95", "Kol=1", "Cena=91"} << "YYY"
         << QStringList{markdown, quantity, price, saved} << none << "95.0|1|91.0";
+    QTest::newRow("markdown of a milliard: refused before the markdown question")
+        << mark << 1 << QStringList{"Minus=1000000000"} << none
+        << QStringList{outOfRange(QStringLiteral("Сумма уценки (разница в цене)"), true)} << "Minus" << none;
     QTest::newRow("markdown of the whole 100,03") << mark << 4 << QStringList{"Minus=100,03"} << none
                                                   << QStringList{saved} << none << "100.03|3|100.03";
     QTest::newRow("markdown left empty: no question, the required field")
