@@ -27,21 +27,47 @@ void monthFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_int(context, MonthOfDate(sqlite3_value_double(argv[0])));
 }
 
+// A pattern folded once per statement: SQLite keeps it with the statement's constant
+// argument (auxiliary data), so a scan of a million rows folds the pattern once.
+struct FoldedPattern
+{
+    std::u32string text;
+};
+
+void deletePattern(void *pattern)
+{
+    delete static_cast<FoldedPattern *>(pattern);
+}
+
+std::u32string_view foldedPattern(sqlite3_context *context, sqlite3_value *value, std::u32string &local)
+{
+    if (const auto *kept = static_cast<const FoldedPattern *>(sqlite3_get_auxdata(context, 0)))
+        return kept->text;
+    auto *pattern = new FoldedPattern;
+    SqlFunctions::foldUtf8(sqlite3_value_text(value), sqlite3_value_bytes(value), pattern->text);
+    local = pattern->text;
+    sqlite3_set_auxdata(context, 0, pattern, deletePattern); // deletes it at once when it cannot keep it
+    return local;
+}
+
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
             return sqlite3_result_null(context);
     }
-    QChar escape;
+    char32_t escape = 0;
     if (argc == 3) {
-        const QString escapeText = textArgument(argv[2]);
+        std::u32string escapeText;
+        SqlFunctions::foldUtf8(sqlite3_value_text(argv[2]), sqlite3_value_bytes(argv[2]), escapeText);
         if (escapeText.size() != 1)
             return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
-        escape = escapeText.at(0);
+        escape = escapeText.front();
     }
-    sqlite3_result_int(context,
-                       SqlFunctions::likeMatch(textArgument(argv[0]), textArgument(argv[1]), escape));
+    std::u32string localPattern;
+    const std::u32string_view pattern = foldedPattern(context, argv[0], localPattern);
+    sqlite3_result_int(context, SqlFunctions::likeMatchUtf8(pattern, sqlite3_value_text(argv[1]),
+                                                            sqlite3_value_bytes(argv[1]), escape));
 }
 
 void bindVariant(sqlite3_context *context, const QVariant &value)
@@ -96,39 +122,121 @@ void registerAll(sqlite3 *db, Connection *connection)
                                nullptr, nullptr);
 }
 
-bool likeMatch(const QString &pattern, const QString &text, QChar escape)
+// The common letters fold by arithmetic: Latin A–Z, Cyrillic А–Я and Ѐ–Џ (Ё among
+// them); everything else as Qt's simple case folding of the code point.
+char32_t fold(char32_t c)
 {
-    const QString p = pattern.toCaseFolded();
-    const QString t = text.toCaseFolded();
-    qsizetype pi = 0, ti = 0;
-    qsizetype starP = -1, starT = -1; // where the last '%' was, for backtracking
-    while (ti < t.size()) {
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    if (c >= 0x430 && c <= 0x45F)
+        return c;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 32;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
+    return QChar::toCaseFolded(c);
+}
+
+namespace {
+
+// The folded code point at bytes[i], and the index after it; a malformed byte gives U+FFFD.
+char32_t foldedAt(const unsigned char *bytes, int size, int &i)
+{
+    const unsigned char b = bytes[i];
+    if (b < 0x80) {
+        ++i;
+        return b >= 'A' && b <= 'Z' ? char32_t(b + 32) : char32_t(b);
+    }
+    const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    char32_t c = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+    bool valid = length > 1 && i + length <= size;
+    for (int k = 1; valid && k < length; ++k) {
+        valid = (bytes[i + k] & 0xC0) == 0x80;
+        c = (c << 6) | (bytes[i + k] & 0x3F);
+    }
+    i += valid ? length : 1;
+    return valid ? fold(c) : char32_t(0xFFFD);
+}
+
+// The match walks the UTF-8 bytes, folding each character as it reads it, so that a
+// pattern failing on the first letters costs those letters and no text is copied. After
+// a '%' followed by a Latin letter or a digit it jumps with memchr-like speed to the next
+// byte that can be that letter (a byte below 0x80 is always a whole character in UTF-8).
+bool matchUtf8(std::u32string_view p, const unsigned char *t, int size, char32_t escape)
+{
+    size_t pi = 0;
+    int ti = 0;
+    size_t starP = std::u32string_view::npos;
+    int starT = 0; // where the last '%' was, for backtracking
+    while (ti < size) {
+        int next = ti;
         if (pi < p.size()) {
-            const QChar c = p.at(pi);
-            if (!escape.isNull() && c == escape && pi + 1 < p.size()) {
-                if (p.at(pi + 1) == t.at(ti)) {
+            const char32_t c = p[pi];
+            if (escape && c == escape && pi + 1 < p.size()) {
+                if (p[pi + 1] == foldedAt(t, size, next)) {
                     pi += 2;
-                    ++ti;
+                    ti = next;
                     continue;
                 }
-            } else if (c == QLatin1Char('%')) {
+            } else if (c == U'%') {
+                if (pi + 1 == p.size())
+                    return true; // a final '%' takes the rest, however long
                 starP = ++pi;
+                if (const char32_t first = p[pi]; first < 0x80 && first != U'%' && first != U'_' && first != escape) {
+                    const unsigned char lower = static_cast<unsigned char>(first);
+                    const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - 32 : lower;
+                    while (ti < size && t[ti] != lower && t[ti] != upper)
+                        ++ti;
+                }
                 starT = ti;
                 continue;
-            } else if (c == QLatin1Char('_') || c == t.at(ti)) {
+            } else if (const char32_t here = foldedAt(t, size, next); c == U'_' || c == here) {
                 ++pi;
-                ++ti;
+                ti = next;
                 continue;
             }
         }
-        if (starP < 0)
+        if (starP == std::u32string_view::npos)
             return false;
         pi = starP;
-        ti = ++starT;
+        foldedAt(t, size, starT); // one character on from the last '%'
+        ti = starT;
+        if (const char32_t first = p[pi]; first < 0x80 && first != U'%' && first != U'_' && first != escape) {
+            const unsigned char lower = static_cast<unsigned char>(first);
+            const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - 32 : lower;
+            while (ti < size && t[ti] != lower && t[ti] != upper)
+                ++ti;
+            starT = ti;
+        }
     }
-    while (pi < p.size() && p.at(pi) == QLatin1Char('%'))
+    while (pi < p.size() && p[pi] == U'%')
         ++pi;
     return pi == p.size();
+}
+
+} // namespace
+
+void foldUtf8(const unsigned char *bytes, int size, std::u32string &out)
+{
+    out.clear();
+    for (int i = 0; i < size;)
+        out.push_back(foldedAt(bytes, size, i));
+}
+
+bool likeMatchUtf8(std::u32string_view pattern, const unsigned char *text, int size, char32_t escape)
+{
+    return matchUtf8(pattern, text, size, escape);
+}
+
+bool likeMatch(const QString &pattern, const QString &text, QChar escape)
+{
+    std::u32string p, e;
+    const QByteArray patternBytes = pattern.toUtf8(), textBytes = text.toUtf8();
+    const QByteArray escapeBytes = QString(escape).toUtf8();
+    foldUtf8(reinterpret_cast<const unsigned char *>(patternBytes.constData()), int(patternBytes.size()), p);
+    foldUtf8(reinterpret_cast<const unsigned char *>(escapeBytes.constData()), int(escapeBytes.size()), e);
+    return matchUtf8(p, reinterpret_cast<const unsigned char *>(textBytes.constData()), int(textBytes.size()),
+                     escape.isNull() ? 0 : e.front());
 }
 
 } // namespace SqlFunctions

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 struct sqlite3;
 class Connection;
 
@@ -15,5 +18,13 @@ void registerAll(sqlite3 *db, Connection *connection);
 // (when not null) makes the next character literal; letter case is ignored for
 // every alphabet.
 bool likeMatch(const QString &pattern, const QString &text, QChar escape = QChar());
+
+// The same with the pattern folded already (foldUtf8), on UTF-8 text, which is folded
+// only as far as the match reads it.
+bool likeMatchUtf8(std::u32string_view pattern, const unsigned char *text, int size, char32_t escape);
+// Decodes UTF-8 into folded code points, reusing out's storage; a malformed byte gives U+FFFD.
+void foldUtf8(const unsigned char *bytes, int size, std::u32string &out);
+// Simple case folding of one code point, with Latin and Cyrillic letters done by arithmetic.
+char32_t fold(char32_t c);
 
 } // namespace SqlFunctions

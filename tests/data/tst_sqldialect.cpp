@@ -14,6 +14,45 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// Matching on whole strings folded by Qt, character by character: what the program's like
+// must answer, however it gets there.
+bool referenceLike(const QString &pattern, const QString &text, QChar escape)
+{
+    const QString p = pattern.toCaseFolded(), t = text.toCaseFolded();
+    qsizetype pi = 0, ti = 0, starP = -1, starT = -1;
+    while (ti < t.size()) {
+        if (pi < p.size()) {
+            const QChar c = p.at(pi);
+            if (c == escape && pi + 1 < p.size()) {
+                if (p.at(pi + 1) == t.at(ti)) {
+                    pi += 2;
+                    ++ti;
+                    continue;
+                }
+            } else if (c == QLatin1Char('%')) {
+                starP = ++pi;
+                starT = ti;
+                continue;
+            } else if (c == QLatin1Char('_') || c == t.at(ti)) {
+                ++pi;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        pi = starP;
+        ti = ++starT;
+    }
+    while (pi < p.size() && p.at(pi) == QLatin1Char('%'))
+        ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
 class SqlDialectTest : public QObject
 {
     Q_OBJECT
@@ -112,6 +151,27 @@ private slots:
     {
         QCOMPARE(select("SELECT ?1 LIKE ?2 ESCAPE '!'", {"100%", "100!%"}).toBool(), true);
         QCOMPARE(select("SELECT ?1 LIKE ?2 ESCAPE '!'", {"1000", "100!%"}).toBool(), false);
+    }
+
+    // Over a table, so that each pattern is folded once and many texts after it: the
+    // same answers as folding both sides whole with Qt (the reference below).
+    void likeOverATableAgreesWithWholeStringFolding()
+    {
+        const QStringList texts{"ИВАНОВ Иван", "ёлка ЁЛКА", "Ёжик", "Abc-12 ДЕФ", "ЪЫЬ эюя", "Ѐѐ Џџ", "café CAFÉ", "",
+                                "100% хлопок", "a_b", "ЧАСЫ НАСТЕННЫЕ", "ßtraße", "日本語 テキスト", "ΑΒΓ αβγ"};
+        const QStringList patterns{"%иван%", "ЁЛ%", "%ёж%", "abc%", "%дef%", "%Ъ_Ь%", "%ѐ%џ%", "%É", "",
+                                   "100!%%", "a!_b", "%настенные", "%STRASSE%", "%テ%", "%βγ", "%", "_", "%%а%%"};
+        db->exec("CREATE TEMP TABLE LikeTexts (Text TEXT)");
+        for (const QString &text : texts)
+            select("INSERT INTO LikeTexts VALUES (?1)", {text});
+        for (const QString &pattern : patterns) {
+            const QString sql = QStringLiteral("SELECT group_concat(like(?1, Text, '!'), '') FROM "
+                                               "(SELECT Text FROM LikeTexts ORDER BY rowid)");
+            QString expected;
+            for (const QString &text : texts)
+                expected += referenceLike(pattern, text, QLatin1Char('!')) ? QLatin1Char('1') : QLatin1Char('0');
+            QCOMPARE(select(sql, {pattern}).toString(), expected);
+        }
     }
 
     void yearAndMonthOfDayNumbers_data()
