@@ -3,6 +3,7 @@
 #include "VelmarTestMain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -31,7 +32,10 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(CRASH_WRITER), {db.path(), acknowledgements});
             QVERIFY(writer.waitForStarted());
-            QTest::qWait(int(random.bounded(20, 120)));
+            // Killed at a random moment once it writes, however slowly the machine starts it.
+            const qint64 before = QFileInfo(acknowledgements).size();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(acknowledgements).size() > before, 20000);
+            QTest::qWait(int(random.bounded(0, 60)));
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished());
             QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
