@@ -4,30 +4,13 @@
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "LookupDropDown.h"
+#include "LookupIndex.h"
 #include "SlotGuard.h"
 #include "TApplication.h"
 #include "TextPictureValidator.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-
-namespace {
-
-// Keys are compared as numbers when both read as numbers, else as text.
-bool sameKey(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return false;
-    bool aNumber = false;
-    bool bNumber = false;
-    const qlonglong x = a.toLongLong(&aNumber);
-    const qlonglong y = b.toLongLong(&bNumber);
-    if (aNumber && bNumber)
-        return x == y;
-    return a.toString() == b.toString();
-}
-
-} // namespace
 
 TwwDBLookupCombo::TwwDBLookupCombo(QWidget *parent)
     : DropDownLineEdit(parent),
@@ -297,6 +280,7 @@ void TwwDBLookupCombo::moveLookupTable(int row)
 
 void TwwDBLookupCombo::lookupRowsChanged()
 {
+    index_.clear();
     pickedRow_ = -1;
     if (!link_->isModified())
         showKey(key_);
@@ -327,33 +311,26 @@ QVariant TwwDBLookupCombo::keyAt(int row) const
 
 int TwwDBLookupCombo::rowOfKey(const QVariant &key) const
 {
-    if (key.isNull())
-        return -1;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (sameKey(keyAt(row), key))
-            return row;
-    }
-    return -1;
+    return index().rowOfKey(key);
 }
 
 int TwwDBLookupCombo::rowOfText(const QString &text) const
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        if (textAt(row).compare(text, Qt::CaseInsensitive) == 0)
-            return row;
-    }
-    return -1;
+    return index().rowOfText(text);
 }
 
 int TwwDBLookupCombo::rowStartingWith(const QString &text) const
 {
-    if (text.isEmpty())
-        return -1;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (textAt(row).startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    return index().rowStartingWith(text);
+}
+
+// Built on the first question after the list was read again or its fields changed.
+const LookupIndex &TwwDBLookupCombo::index() const
+{
+    const Dataset *table = lookupTable();
+    if (!index_.isBuiltFor(table, lookupField_, displayField()))
+        index_.build(table, lookupField_, displayField());
+    return index_;
 }
 
 int TwwDBLookupCombo::rowOfShownText() const

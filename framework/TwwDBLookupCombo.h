@@ -2,6 +2,7 @@
 
 #include "DataAwareControl.h"
 #include "DropDownLineEdit.h"
+#include "LookupIndex.h"
 #include "LookupListModel.h"
 #include "NotInListHandler.h"
 
@@ -107,6 +108,7 @@ private:
     int rowOfKey(const QVariant &key) const;
     int rowOfText(const QString &text) const;
     int rowStartingWith(const QString &text) const;
+    const LookupIndex &index() const;
     // The row of the name shown: the one picked from the list, else the first of that name.
     int rowOfShownText() const;
 
@@ -115,6 +117,7 @@ private:
     LookupListModel *model_;
     LookupDropDown *list_ = nullptr;
     QString lookupField_ = QStringLiteral("id");
+    mutable LookupIndex index_;
     int dropDownCount_ = 8;
     bool showTitles_ = false;
     bool showLines_ = false;
