@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
@@ -45,12 +47,23 @@ void Connection::open(const QString &path)
         // Recursive triggers make a REPLACE fire the delete triggers of the row it
         // replaces, so that the kept totals follow it.
         execute(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA recursive_triggers = ON"));
+        sizeCaches(file.size());
         registerFunctions();
     } catch (...) {
         close();
         throw;
     }
     path_ = path;
+}
+
+// A page cache of 64 MB and the file mapped into memory (room to grow to twice its size,
+// at most 1 GB) spare the page reads from the kernel that took about 40 % of opening the
+// card list of a large store.
+void Connection::sizeCaches(qint64 fileSize)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    const qint64 mapped = std::clamp(2 * fileSize, 64 * megabyte, 1024 * megabyte);
+    execute(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA mmap_size = %1").arg(mapped));
 }
 
 void Connection::close()

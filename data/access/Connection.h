@@ -48,6 +48,7 @@ signals:
     void aboutToClose();
 
 private:
+    void sizeCaches(qint64 fileSize);
     void checkProgramDatabase();
     void registerFunctions();
 
