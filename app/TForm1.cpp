@@ -616,12 +616,29 @@ void TForm1::RefreshCardGrid()
     const QVariant article = currentValue(goods(), QStringLiteral("id"));
     const QVariant card = currentValue(cardList, QStringLiteral("Id"));
 
-    cardList->close();
-    cardList->open();
-    if (!card.isNull())
-        cardList->locate(QStringLiteral("Id"), card);
+    if (!refreshCurrentCardInPlace(cardList)) {
+        cardList->close();
+        cardList->open();
+        if (!card.isNull())
+            cardList->locate(QStringLiteral("Id"), card);
+    }
     if (!article.isNull() && goods() && goods()->isActive())
         goods()->locate(QStringLiteral("id"), article);
+}
+
+// A save changes the stock of one card: its row alone is read again, in place, unless
+// the card left the list (a filter on its stock) or its place in the sorting can have
+// changed (the list sorted by a value the save changed); then the whole list is read.
+bool TForm1::refreshCurrentCardInPlace(Dataset *cardList)
+{
+    const QString ordering = CardListStatement(cardList->sql()).ordering();
+    const Field *sortedBy = cardList->findField(ordering);
+    if (!sortedBy || cardList->isEmpty())
+        return false;
+    const QVariant placeBefore = sortedBy->value();
+    if (!cardList->refreshCurrentRow(QStringLiteral("Id")))
+        return false;
+    return sortedBy->value() == placeBefore;
 }
 
 void TForm1::FrameM1_dsDataChange(Field *field)

@@ -145,6 +145,7 @@ private:
     Dataset *cards() const;
     Dataset *goods() const;
     static bool refreshCardOn();
+    bool refreshCurrentCardInPlace(Dataset *cardList);
     void showSortNote();
     static void paintStockColour(DataCellPaint &cell, const QColor &colour, const DataGrid *grid);
     void setMovementCaptions(const QString &article);

@@ -735,6 +735,44 @@ void Dataset::post()
     emit afterPost(this);
 }
 
+bool Dataset::refreshCurrentRow(const QString &keyField)
+{
+    checkActive();
+    const int keyColumn = columnIndex(keyField);
+    if (isEditing() || isEmpty() || keyColumn < 0)
+        return false;
+    const QVariant key = store_->value(storeRow(current_), keyColumn);
+    if (key.isNull())
+        return false;
+    Connection &connection = requireConnection();
+    const QString marker = QStringLiteral(":refreshedRowKey");
+    QString quotedColumn = columns_[keyColumn];
+    quotedColumn.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    Statement narrowed(connection.handle(), QStringLiteral("Select * From (\n%1\n) Where \"%2\" = %3")
+                                                .arg(sqlText(), quotedColumn, marker));
+    std::vector<QVariant> values;
+    {
+        StatementRun run(connection, narrowed, *this);
+        for (int i = 1; i <= narrowed.parameterCount(); ++i) {
+            if (narrowed.parameterName(i) == marker)
+                narrowed.bind(i, key);
+        }
+        if (!run.step() || narrowed.columnCount() != columns_.size())
+            return false;
+        for (int c = 0; c < columns_.size(); ++c)
+            values.push_back(narrowed.value(c));
+        if (run.step())
+            return false; // the key is not unique in the list
+    }
+    const int physical = storeRow(current_);
+    for (int c = 0; c < columns_.size(); ++c)
+        store_->setValue(physical, c, values[size_t(c)]);
+    keyIndexes_.clear();
+    emit rowChanged(current_);
+    notifyDataChange(nullptr);
+    return true;
+}
+
 void Dataset::cancel()
 {
     if (!isEditing())

@@ -136,6 +136,14 @@ public:
     void cancel();
     void deleteRecord();
 
+    // Reads the current record again from the dataset's own statement (its selection and
+    // parameters as they are), narrowed to the record's key, and puts the values in
+    // place: order, bookmarks and the current row stay, and data sources hear of the
+    // change. False, changing nothing, when the statement no longer gives exactly one
+    // record of that key: the record left the list, and only reading it all again
+    // shows that.
+    bool refreshCurrentRow(const QString &keyField);
+
     // While disabled, data sources hear nothing; enabling tells them once what changed.
     void disableControls();
     void enableControls();

@@ -1,3 +1,4 @@
+#include "CardListStatement.h"
 #include "DataCellPaint.h"
 #include "DataGrid.h"
 #include "DataGridModel.h"
@@ -96,6 +97,19 @@ double contrast(const QColor &a, const QColor &b)
     };
     const double la = luminance(a), lb = luminance(b);
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Every row of a dataset, the named columns joined, in its order.
+QStringList rowsOf(const Dataset *dataSet, const QStringList &columns)
+{
+    QStringList rows;
+    for (int row = 0; row < dataSet->recordCount(); ++row) {
+        QStringList values;
+        for (const QString &column : columns)
+            values << dataSet->fieldByName(column)->valueAt(row).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 } // namespace
@@ -424,7 +438,8 @@ private slots:
         f_->create<TFormM>("fTovar");
         f_->setRefreshCard(refreshCard);
         f_->moveTo(3, 5);
-        f_->exec(QStringLiteral("INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (6, 4, 45100)"));
+        // Changed behind the program's back: seen only when the card is read again.
+        f_->exec(QStringLiteral("UPDATE Fiz SET Name = 'БОРИСОВА-СМИТ' WHERE id = 3"));
         form1_->aTovarExecute();
 
         Modals::answerBox(QMessageBox::No);
@@ -435,7 +450,8 @@ private slots:
         QVERIFY(box.text.startsWith(QStringLiteral("Вы действительно хотите удалить запись?")));
         QCOMPARE(f_->currentId(f_->cards()), 3);
         QCOMPARE(f_->currentId(f_->goods()), 5);
-        QCOMPARE(!f_->cards()->lookup(QStringLiteral("ID"), 6, QStringLiteral("ID")).isNull(), refreshCard);
+        QCOMPARE(f_->cards()->fieldByName(QStringLiteral("Name"))->asString() == QStringLiteral("БОРИСОВА-СМИТ"),
+                 refreshCard);
     }
 
     void newSaleOfLastUnitFollowsRefreshCard_data()
@@ -466,6 +482,47 @@ private slots:
         QCOMPARE(f_->goods()->fieldByName(QStringLiteral("KolTek"))->asInteger(), 0);
         QCOMPARE(form1_->goodsRowColor(f_->goods()->currentRow()), StockColours::clGray);
         QCOMPARE(form1_->cardRowColor(f_->cards()->currentRow()), cardColour);
+    }
+
+    void saleShowsWhatAFullReadingShows_data()
+    {
+        QTest::addColumn<QString>("sortedBy");
+        QTest::addColumn<QString>("selection");
+        QTest::newRow("sorted by number") << QStringLiteral("ID") << QString();
+        QTest::newRow("sorted by consignor") << QStringLiteral("Name") << QString();
+        QTest::newRow("sorted by the smallest stock: the card moves") << QStringLiteral("Min") << QString();
+        QTest::newRow("filtered on stock: the card leaves") << QStringLiteral("ID") << QStringLiteral("Max > 0");
+        QTest::newRow("filtered on something else") << QStringLiteral("Name") << QStringLiteral("ID <> 4");
+    }
+
+    // After a sale of the last unit, the card list (read in place or whole) holds exactly
+    // the rows, values and order a fresh reading of its statement gives.
+    void saleShowsWhatAFullReadingShows()
+    {
+        QFETCH(QString, sortedBy);
+        QFETCH(QString, selection);
+        f_->setRefreshCard(true);
+        CardListStatement statement(f_->cards()->sql());
+        statement.setSelection(selection);
+        statement.setOrdering(sortedBy);
+        f_->cards()->close();
+        f_->cards()->setSql(statement.lines());
+        f_->cards()->open();
+        f_->moveTo(5, 6);
+
+        Dataset *sales = f_->query("qDProdano");
+        sales->append();
+        sales->fieldByName(QStringLiteral("ID"))->setValue(100);
+        sales->fieldByName(QStringLiteral("DateZ"))->setValue(QDate(2024, 3, 1));
+        sales->fieldByName(QStringLiteral("Kol"))->setValue(1);
+        sales->fieldByName(QStringLiteral("Cena"))->setValue(7000);
+        sales->post();
+
+        Dataset fresh(f_->cards()->connection());
+        fresh.setSql(f_->cards()->sql());
+        fresh.open();
+        const QStringList columns{"ID", "IsDateV", "Name", "DateZ", "DateV", "ID_Fiz", "Max", "Min"};
+        QCOMPARE(rowsOf(f_->cards(), columns), rowsOf(&fresh, columns));
     }
 };
 

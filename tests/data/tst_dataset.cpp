@@ -548,6 +548,30 @@ private slots:
             QCOMPARE(goods->fieldByName(field)->value(), before);
         }
     }
+
+    // One row read again in place: the others, the order and the current row stay; a
+    // row its own statement no longer gives is left to a full reading.
+    void currentRowReadAgainInPlace()
+    {
+        auto persons = query({"Select id, Name, Kv", "From Fiz", "Where Kv Is Not Null Or id = 2", "Order By Name"});
+        persons->open();
+        persons->locate("id", 2);
+        const int row = persons->currentRow();
+        db->exec("UPDATE Fiz SET Name = 'ЯКОВЛЕВА АННА', Kv = 7 WHERE id = 2");
+        db->exec("UPDATE Fiz SET Name = 'АБРАМОВ' WHERE id = 1");
+
+        QVERIFY(persons->refreshCurrentRow("id"));
+        QCOMPARE(persons->currentRow(), row);
+        QCOMPARE(persons->fieldByName("Name")->asString(), QString("ЯКОВЛЕВА АННА"));
+        QCOMPARE(persons->fieldByName("Kv")->asInteger(), 7);
+        persons->locate("id", 1);
+        QCOMPARE(persons->fieldByName("Name")->asString(), QString("ИВАНОВ ИВАН ИВАНОВИЧ")); // not read again
+
+        persons->locate("id", 1);
+        db->exec("UPDATE Fiz SET Kv = NULL WHERE id = 1");
+        QVERIFY(!persons->refreshCurrentRow("id"));
+        QCOMPARE(persons->fieldByName("Kv")->asInteger(), 12);
+    }
 };
 
 VELMAR_GUILESS_TEST_MAIN(DatasetTest)
