@@ -292,9 +292,13 @@ WHERE u.DateZ >= CAST(param('pDate') AS INTEGER)
   AND u.DateZ < CAST(param('pDate') AS INTEGER) + 1
 ORDER BY c.ID, p.Name, u.ID;
 
--- The goods report: every article of the cards dated within the period pDate1..pDate2
--- (both days included), with its movements, its stock and the commission earned.
-CREATE VIEW rTO AS
+-- The rows of the goods report in no order: every article of the cards dated within the
+-- period pDate1..pDate2 (both days included), with its movements, its stock and the
+-- commission earned; the stock and the current price are the kept ones of TovarSum, as
+-- in qTovarTek. The consignor is looked up once per card (Fiz before Tovar), and
+-- the two reports below read it without a sort of their own: a card's articles come
+-- together, cards in the order of the index Card_DateZ.
+CREATE VIEW rTORows AS
 SELECT c.ID AS Card_Id,
        c.DateZ AS Card_DateZ,
        f.Name AS Card_Name,
@@ -312,26 +316,30 @@ SELECT c.ID AS Card_Id,
        s.SumVKolCena AS SumVKolCena,
        s.SumMinus AS SumMinus,
        s.SumUcenka AS SumUcenka,
-       coalesce(t.Kol1, 0) - s.SumPKol - s.SumVKol AS KolTek,
-       round(coalesce(t.Cena1, 0) - s.SumMinus, 2) AS CenaTek,
-       round((coalesce(t.Kol1, 0) - s.SumPKol - s.SumVKol)
-             * (coalesce(t.Cena1, 0) - s.SumMinus), 2) AS SumTek,
+       s.KolTek AS KolTek,
+       s.CenaTek AS CenaTek,
+       round(s.KolTek * s.CenaTek, 2) AS SumTek,
        t.Procent AS Procent,
        round(s.SumPKolCena * coalesce(t.Procent, 0) / 100, 2) AS Komissiya,
        round(s.SumPKolCena - round(s.SumPKolCena * coalesce(t.Procent, 0) / 100, 2), 2)
            AS KVyplate
 FROM Card c
+LEFT JOIN Fiz f ON f.id = c.id_Fiz
 JOIN Tovar t ON t.Id_Card = c.ID
 JOIN TovarSum s ON s.Id_Tovar = t.Id
-LEFT JOIN Fiz f ON f.id = c.id_Fiz
 LEFT JOIN Predmet p ON p.id = t.Id_Predmet
 LEFT JOIN EdIzm e ON e.id = t.ID_EdIzm
 WHERE c.DateZ >= CAST(param('pDate1') AS INTEGER)
-  AND c.DateZ < CAST(param('pDate2') AS INTEGER) + 1
-ORDER BY c.DateZ, c.ID, p.Name, t.Id;
+  AND c.DateZ < CAST(param('pDate2') AS INTEGER) + 1;
 
--- The goods totals report: rTO totalled per card, in the order of the cards' dates. The
--- period's totals are the workbook's formulas.
+-- The goods report: rTORows by card date and number, a card's goods in the order they
+-- were received (the order of the indexes read, so no sort).
+CREATE VIEW rTO AS
+SELECT * FROM rTORows
+ORDER BY Card_DateZ, Card_Id, Tovar_Id;
+
+-- The goods totals report: the goods report totalled per card, in the order of the cards'
+-- dates. The period's totals are the workbook's formulas.
 CREATE VIEW rTOSum AS
 SELECT Card_Id, Card_DateZ, Card_Name, count(*) AS Articles,
        sum(Kol1) AS Kol1, round(sum(Kol1Cena1), 2) AS Kol1Cena1,
@@ -340,8 +348,8 @@ SELECT Card_Id, Card_DateZ, Card_Name, count(*) AS Articles,
        round(sum(SumUcenka), 2) AS SumUcenka,
        sum(KolTek) AS KolTek, round(sum(SumTek), 2) AS SumTek,
        round(sum(Komissiya), 2) AS Komissiya, round(sum(KVyplate), 2) AS KVyplate
-FROM rTO
-GROUP BY Card_Id
+FROM rTORows
+GROUP BY Card_DateZ, Card_Id
 ORDER BY Card_DateZ, Card_Id;
 
 -- The movement queries are edited through: each change goes to its one table.
