@@ -44,14 +44,15 @@ def save(book, path):
 
 
 def put(sheet, address, value, size=10, bold=False, align="left", wrap=False, box=False, fmt=None,
-        valign="center", indent=None):
+        valign="center", indent=None, shrink=False):
     cell = sheet[address]
     cell.value = value
     cell.font = Font(name=FONT, size=size, bold=bold)
     # Text in a boxed cell keeps off the lines.
     if indent is None:
         indent = 1 if box and align == "left" else 0
-    cell.alignment = Alignment(horizontal=align, vertical=valign, wrap_text=wrap, indent=indent)
+    cell.alignment = Alignment(horizontal=align, vertical=valign, wrap_text=wrap, indent=indent,
+                               shrink_to_fit=shrink)
     if box:
         cell.border = BOX
     if fmt:
@@ -240,9 +241,12 @@ def period_report(path, title, columns, orientation="landscape"):
     line(sheet, 3, "A", last, "за период с [pDate1] по [pDate2]", size=11, align="center")
     heading, data, totals = 5, 7, 8
     period_headings(sheet, columns, heading)
+    # A text too long for its column is set smaller to fit: a row that wrapped would need
+    # its height computed, which spreadsheet programs do not all do on opening, and the
+    # second line would run over the row below.
     for i, c in enumerate(columns):
         value = c["value"].replace("{r}", str(data))
-        put(sheet, f"{letter(i)}{data}", value, size=9, align=c["align"], wrap=c["align"] == TEXT, box=True,
+        put(sheet, f"{letter(i)}{data}", value, size=9, align=c["align"], shrink=c["align"] == TEXT, box=True,
             fmt=c["fmt"], valign="top")
     first_total = next(i for i, c in enumerate(columns) if c["total"])
     line(sheet, totals, "A", letter(first_total - 1), "Итого:", bold=True, align="right", indent=1)
@@ -265,7 +269,7 @@ def card_columns(number="Card_Id"):
     return [column("№ п/п", 5, "=ROW()-6", COUNT),
             column("№", 7, f"[q.{number}]", COUNT, group="Учетная карточка"),
             column("Дата", 10, "[q.Card_DateZ]", DATE, group="Учетная карточка", align="center"),
-            column("Комитент", 20, "[q.Card_Name]", group="Учетная карточка")]
+            column("Комитент", 28, "[q.Card_Name]", group="Учетная карточка")]
 
 
 def goods_report(path):
@@ -302,9 +306,9 @@ def receipt_report(path):
         column("Кол-во", 7, "[q.Kol1]", COUNT, True),
         column("Цена, руб.", 10, "[q.Cena1]", MONEY),
         column("Сумма, руб.", 12, "[q.Kol1Cena1]", MONEY, True),
-        column("%", 5, "[q.Procent]", PERCENT, group="Комиссия при продаже"),
+        column("%", 6, "[q.Procent]", PERCENT, group="Комиссия при продаже"),
         # Column L is the sum, M the percentage.
-        column("Сумма, руб.", 11, "=ROUND(L{r}*M{r}/100,2)", MONEY, True, "Комиссия при продаже"),
+        column("Сумма, руб.", 14, "=ROUND(L{r}*M{r}/100,2)", MONEY, True, "Комиссия при продаже"),
     ])
 
 

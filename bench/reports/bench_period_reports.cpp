@@ -46,6 +46,27 @@ double medianMs(const std::function<void()> &work)
     return times[2];
 }
 
+// Medians of five runs of two works taken in turn, after one warming run of each: each
+// then finds the database's page cache as the other left it, not filled with its own
+// pages alone (the plain join of a year fits the cache, the report's wider rows do not).
+std::pair<double, double> medianPairMs(const std::function<void()> &first, const std::function<void()> &second)
+{
+    first();
+    second();
+    std::vector<double> times[2];
+    for (int i = 0; i < 5; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer timer;
+            timer.start();
+            (which == 0 ? first : second)();
+            times[which].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    for (std::vector<double> &list : times)
+        std::sort(list.begin(), list.end());
+    return {times[0][2], times[1][2]};
+}
+
 struct Report
 {
     const char *title;
@@ -72,8 +93,7 @@ void measure(Connection &connection, Dataset &constants, const Report &report, c
                   QStringLiteral("Where (Tovar.Id_Card=Card.ID) And (Card.DateZ Between :pDate1 and :pDate2)")});
     Dataset query(&connection);
     query.setSql(report.sql);
-    const double base = medianMs([&] { openFor(plain, first, last); });
-    const double open = medianMs([&] { openFor(query, first, last); });
+    const auto [base, open] = medianPairMs([&] { openFor(plain, first, last); }, [&] { openFor(query, first, last); });
 
     DatasetXlsxSource rows(&query);
     DatasetXlsxSource shop(&constants);
