@@ -140,7 +140,11 @@ void XlsxRowBlock::write(std::string &xml) const
             fixedText.push_back(std::move(text));
         }
     }
+    const size_t start = xml.size();
     for (int copy = 0; copy < expansion_.copies(); ++copy) {
+        // The first copy tells about how long the others are: the text grows once.
+        if (copy == 1)
+            xml.reserve(start + (xml.size() - start) * size_t(expansion_.copies()) * 11 / 10);
         size_t flat = 0;
         for (size_t index = 0; index < rows_.size(); ++index) {
             const Row &row = rows_[index];
