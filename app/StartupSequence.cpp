@@ -1,6 +1,9 @@
 #include "StartupSequence.h"
 
 #include "ApplicationComponents.h"
+#include "BackgroundBackup.h"
+#include "BackupFolder.h"
+#include "ProgramClock.h"
 #include "ProgramValues.h"
 #include "TApplication.h"
 #include "TFormRes.h"
@@ -59,6 +62,7 @@ void StartupSequence::runAfterDatabaseChosen()
     auto *resources = component<TFormRes>("FormRes");
     showResources(resources);
     countStart(resources);
+    BackgroundBackup::start(DBPath, BackupFolder::of(DBPath), ProgramClock::now());
     ReopenAllQueries();
     SetupLookupCombos();
     SetRussianLayout();

@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "ApplicationComponents.h"
+#include "BackupCommands.h"
 #include "Connection.h"
 #include "CardListStatement.h"
 #include "CardPrints.h"
@@ -376,6 +377,8 @@ void TForm1::createMainMenu()
     nRecountTotals = addItem(mService, "nRecountTotals", QStringLiteral("Пересчитать итоги"),
                              QStringLiteral("Пересчитывает остатки и суммы товаров по движениям"));
     connect(nRecountTotals, &QAction::triggered, this, guarded(this, &TForm1::nRecountTotalsClick));
+    mService->addSeparator();
+    BackupCommands::addTo(mService, this);
 
     createHelpMenu();
 }

@@ -1,6 +1,7 @@
 #include "TfPath.h"
 
 #include "ElidedLabel.h"
+#include "OpeningCheck.h"
 #include "ProgramClock.h"
 #include "ProgramValues.h"
 #include "SharedModules.h"
@@ -129,6 +130,8 @@ void TfPath::bOkClick()
     try {
         Connection *connection = ADOConnection1();
         connection->close();
+        if (!OpeningCheck::run(lPath->text(), this))
+            return;
         SchemaUpgrade::upgradeIfOlder(lPath->text(), ProgramClock::now());
         connection->open(lPath->text());
         accept();

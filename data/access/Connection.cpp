@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DatabaseFileCheck.h"
 #include "DateSerial.h"
 #include "SqlError.h"
 #include "SqlFunctions.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-constexpr int busyTimeoutMs = 5000;
-
-// Tables without which a file is not one of the program's databases.
-const char *const requiredTables[] = {"Card", "Tovar", "Fiz", "Const", "References"};
+constexpr int busyTimeoutMs = DatabaseFileCheck::busyTimeoutMs;
 
 } // namespace
 
@@ -94,26 +92,25 @@ qint64 Connection::lastInsertRowId() const
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }
 
+// A file that cannot be read says why: held by another program, a read error, or no
+// database at all; each has its own message.
 void Connection::checkProgramDatabase()
 {
     sqlite3_stmt *statement = nullptr;
-    const char *sql = "SELECT name FROM sqlite_master WHERE type = 'table'";
+    const char *sql = "SELECT count(*) FROM sqlite_master";
     int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    QStringList tables;
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE)
-        throw SqlError(QStringLiteral("Файл не является базой данных:\n%1")
-                           .arg(QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
+    const QString fileName = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
+    if (rc != SQLITE_ROW)
+        throw SqlError(DatabaseFileCheck::engineProblem(sqlite3_extended_errcode(db_), fileName,
+                                                        QString::fromUtf8(sqlite3_errmsg(db_)))
+                           .message);
 
-    for (const char *table : requiredTables) {
-        if (!tables.contains(QLatin1String(table), Qt::CaseInsensitive))
-            throw SqlError(QStringLiteral("В файле нет таблиц программы (нет таблицы %1):\n%2")
-                               .arg(QLatin1String(table), QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
-    }
+    const QString missing = DatabaseFileCheck::missingProgramTable(db_);
+    if (!missing.isEmpty())
+        throw SqlError(QStringLiteral("В файле нет таблиц программы (нет таблицы %1):\n%2").arg(missing, fileName));
 
     sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &statement, nullptr);
     const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;

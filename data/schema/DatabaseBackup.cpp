@@ -1,6 +1,7 @@
 #include "DatabaseBackup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr int pagesPerStep = 1024;
 constexpr int busyPauseMs = 20;
+constexpr int busyLimitMs = 10000;
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -32,20 +33,29 @@ sqlite3 *openFile(const QString &path, int flags)
     return db;
 }
 
-// Runs the backup in steps; the source stays readable by others between them.
-int runBackup(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &progress)
+// Runs the backup in steps; the source stays readable by others between them. A file
+// that stays locked for longer than busyLimitMs ends the copy with SQLITE_BUSY.
+int runBackup(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &progress, int pagesPerStep)
 {
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
         return sqlite3_errcode(target);
     int rc = SQLITE_OK;
+    QElapsedTimer busy;
     do {
         rc = sqlite3_backup_step(backup, pagesPerStep);
         if (progress)
             progress(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup),
                      sqlite3_backup_pagecount(backup));
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            QThread::msleep(busyPauseMs);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+            busy.invalidate();
+            continue;
+        }
+        if (!busy.isValid())
+            busy.start();
+        else if (busy.elapsed() > busyLimitMs)
+            break;
+        QThread::msleep(busyPauseMs);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -53,13 +63,13 @@ int runBackup(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &
 
 } // namespace
 
-void DatabaseBackup::copy(sqlite3 *source, const QString &target, const Progress &progress)
+void DatabaseBackup::copy(sqlite3 *source, const QString &target, const Progress &progress, int pagesPerStep)
 {
     if (QFileInfo::exists(target))
         fail(QStringLiteral("Файл копии уже существует:\n%1").arg(target));
     QDir().mkpath(QFileInfo(target).absolutePath());
     sqlite3 *copyDb = openFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    const int rc = runBackup(source, copyDb, progress);
+    const int rc = runBackup(source, copyDb, progress, pagesPerStep);
     const QString result = rc == SQLITE_OK ? check(copyDb) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close(copyDb);
     if (result != QLatin1String("ok")) {
@@ -69,16 +79,35 @@ void DatabaseBackup::copy(sqlite3 *source, const QString &target, const Progress
 }
 
 void DatabaseBackup::copyFile(const QString &sourcePath, const QString &target,
-                              const Progress &progress)
+                              const Progress &progress, int pagesPerStep)
 {
     sqlite3 *source = openFile(sourcePath, SQLITE_OPEN_READONLY);
     try {
-        copy(source, target, progress);
+        copy(source, target, progress, pagesPerStep);
     } catch (...) {
         sqlite3_close(source);
         throw;
     }
     sqlite3_close(source);
+}
+
+void DatabaseBackup::copyOver(const QString &sourcePath, const QString &targetPath, const Progress &progress)
+{
+    sqlite3 *source = openFile(sourcePath, SQLITE_OPEN_READONLY);
+    sqlite3 *target = nullptr;
+    QString result;
+    try {
+        target = openFile(targetPath, SQLITE_OPEN_READWRITE);
+        const int rc = runBackup(source, target, progress, pagesPerStep);
+        result = rc == SQLITE_OK ? check(target, "quick_check") : QString::fromUtf8(sqlite3_errstr(rc));
+    } catch (...) {
+        sqlite3_close(source);
+        throw;
+    }
+    sqlite3_close(target);
+    sqlite3_close(source);
+    if (result != QLatin1String("ok"))
+        fail(QStringLiteral("Файл базы данных не восстановлен из копии (%1):\n%2").arg(result, targetPath));
 }
 
 QString DatabaseBackup::check(sqlite3 *db, const char *pragma)

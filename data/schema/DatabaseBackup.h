@@ -17,11 +17,22 @@ public:
     // Called after every step of a copy with the pages copied so far and the total.
     using Progress = std::function<void(int done, int total)>;
 
+    // Pages copied in one step; between steps the source is free for writers, but a
+    // write through another connection starts the copy again. wholeFile copies in one
+    // step, holding a read lock on the source for the copy (not for its check).
+    static constexpr int pagesPerStep = 1024;
+    static constexpr int wholeFile = -1;
+
     // Copies the open database into a new file at target.
-    static void copy(sqlite3 *source, const QString &target, const Progress &progress = {});
+    static void copy(sqlite3 *source, const QString &target, const Progress &progress = {},
+                     int pagesPerStep = DatabaseBackup::pagesPerStep);
     // Opens the file at sourcePath read-only and copies it into a new file at target.
     static void copyFile(const QString &sourcePath, const QString &target,
-                         const Progress &progress = {});
+                         const Progress &progress = {}, int pagesPerStep = DatabaseBackup::pagesPerStep);
+    // Copies the database file at sourcePath over the database at targetPath, which
+    // may be in use by other connections (they see the new content after it). Checks
+    // the result with quick_check. Throws in Russian.
+    static void copyOver(const QString &sourcePath, const QString &targetPath, const Progress &progress = {});
 
     // "ok", or the first problem that PRAGMA check (integrity_check or quick_check) reports.
     static QString check(sqlite3 *db, const char *pragma = "integrity_check");

@@ -1,0 +1,130 @@
+#include "BackupCommands.h"
+
+#include "BackgroundBackup.h"
+#include "BackupFolder.h"
+#include "BackupProgress.h"
+#include "ProgramClock.h"
+#include "SharedModules.h"
+#include "SlotGuard.h"
+
+#include "Connection.h"
+#include "DatabaseBackup.h"
+#include "DatabaseRestore.h"
+#include "ReopenAllQueries.h"
+#include "SchemaUpgrade.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+void BackupCommands::addTo(QMenu *menu, QWidget *parent)
+{
+    auto *commands = new BackupCommands(parent);
+    QAction *backup = menu->addAction(QStringLiteral("Создать резервную копию..."));
+    backup->setObjectName(QStringLiteral("nBackup"));
+    QObject::connect(backup, &QAction::triggered, commands, guarded(commands, &BackupCommands::createCopy));
+    QAction *restore = menu->addAction(QStringLiteral("Восстановить из резервной копии..."));
+    restore->setObjectName(QStringLiteral("nRestore"));
+    QObject::connect(restore, &QAction::triggered, commands, guarded(commands, &BackupCommands::restoreCopy));
+}
+
+BackupCommands::BackupCommands(QWidget *parent) : QObject(parent), parent_(parent)
+{
+    setObjectName(QStringLiteral("BackupCommands"));
+}
+
+void BackupCommands::createCopy()
+{
+    Connection *connection = openConnection();
+    const QString folder = chooseFolder(BackupFolder::of(connection->path()));
+    if (folder.isEmpty())
+        return;
+    const QString target = QDir(folder).filePath(DatabaseBackup::copyName(connection->path(), ProgramClock::now()));
+    {
+        BackupProgress progress(QStringLiteral("Создание резервной копии..."), parent_);
+        DatabaseBackup::copy(connection->handle(), target, progress.callback());
+    }
+    QMessageBox::information(parent_, QStringLiteral("Резервная копия"),
+                             QStringLiteral("Резервная копия создана и проверена:\n%1").arg(target));
+}
+
+void BackupCommands::restoreCopy()
+{
+    Connection *connection = openConnection();
+    const QString path = connection->path();
+    const QString folder = BackupFolder::of(path);
+    const QString copy = chooseCopy(folder);
+    if (copy.isEmpty())
+        return;
+    DatabaseRestore::checkCopy(copy);
+    if (!confirmRestore(copy, path, folder))
+        return;
+    BackgroundBackup::wait();
+    connection->close();
+    QString kept;
+    try {
+        BackupProgress progress(QStringLiteral("Восстановление из резервной копии..."), parent_);
+        kept = DatabaseRestore::restore(copy, path, folder, ProgramClock::now(), progress.callback());
+    } catch (...) {
+        reopen(connection, path);
+        throw;
+    }
+    reopen(connection, path);
+    QMessageBox::information(parent_, QStringLiteral("Резервная копия"),
+                             QStringLiteral("База данных восстановлена из копии:\n%1\n\n"
+                                            "Заменённый файл сохранён:\n%2")
+                                 .arg(copy, kept));
+}
+
+QString BackupCommands::chooseFolder(const QString &proposed)
+{
+    QFileDialog dialog(parent_, QStringLiteral("Папка для резервной копии"), proposed);
+    dialog.setObjectName(QStringLiteral("odBackupFolder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString BackupCommands::chooseCopy(const QString &proposed)
+{
+    QFileDialog dialog(parent_, QStringLiteral("Резервная копия для восстановления"), proposed,
+                       QStringLiteral("Базы данных Велмар (*.db);;Все файлы (*)"));
+    dialog.setObjectName(QStringLiteral("odBackupCopy"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool BackupCommands::confirmRestore(const QString &copy, const QString &database, const QString &folder)
+{
+    const QString question = QStringLiteral("Заменить базу данных\n%1\nрезервной копией\n%2?\n\n"
+                                            "Изменения, сделанные после этой копии, будут потеряны. "
+                                            "Нынешний файл будет сохранён в папке\n%3")
+                                 .arg(database, copy, folder);
+    return QMessageBox::question(parent_, QStringLiteral("Восстановление из резервной копии"), question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+// An older copy is upgraded as any older file is at start.
+void BackupCommands::reopen(Connection *connection, const QString &path)
+{
+    SchemaUpgrade::upgradeIfOlder(path, ProgramClock::now());
+    connection->open(path);
+    ReopenAllQueries();
+}
+
+Connection *BackupCommands::openConnection()
+{
+    Connection *connection = SharedModules::connection();
+    if (!connection || !connection->isOpen())
+        throw std::runtime_error("Нет соединения с базой данных.");
+    return connection;
+}

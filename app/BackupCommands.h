@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class Connection;
+class QMenu;
+class QWidget;
+
+// The "Сервис" menu's copies of the database: "Создать резервную копию..." copies the
+// open database now into a folder the user chooses; "Восстановить из резервной копии..."
+// puts a chosen copy in place of the database after checking it and asking, keeping the
+// replaced file in the archive, closing every query first and opening them again after.
+class BackupCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Adds the two items ("nBackup", "nRestore") to menu; parent hosts the dialogs.
+    static void addTo(QMenu *menu, QWidget *parent);
+
+    explicit BackupCommands(QWidget *parent);
+
+public slots:
+    void createCopy();
+    void restoreCopy();
+
+private:
+    QString chooseFolder(const QString &proposed);
+    QString chooseCopy(const QString &proposed);
+    bool confirmRestore(const QString &copy, const QString &database, const QString &folder);
+    static void reopen(Connection *connection, const QString &path);
+    static Connection *openConnection();
+
+    QWidget *parent_;
+};

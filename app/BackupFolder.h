@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where the daily copies of a database go: the folder named in the settings file
+// (Velmar.ini, section [Backup], key Folder), a relative path taken from the
+// database's folder; without it, "Архив" beside the database.
+class BackupFolder
+{
+public:
+    static QString of(const QString &databasePath);
+
+    static const QString section;
+    static const QString key;
+};

@@ -1,0 +1,144 @@
+#include "DatabaseFileCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Tables without which a file is not one of the program's databases.
+const char *const requiredTables[] = {"Card", "Tovar", "Fiz", "Const", "References"};
+
+using State = DatabaseFileCheck::State;
+
+DatabaseFileCheck::Result result(State state, const QString &message)
+{
+    return {state, message};
+}
+
+// Checked with the effective user, as the file is opened; root passes every check.
+QString accessProblem(const QString &path)
+{
+    if (faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Runs quick_check; returns the engine's code and, for a row, its text.
+int quickCheck(sqlite3 *db, QString &text)
+{
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    }
+    if (rc != SQLITE_ROW)
+        text = QString::fromUtf8(sqlite3_errmsg(db));
+    rc = rc == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db);
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+} // namespace
+
+DatabaseFileCheck::Result DatabaseFileCheck::inspect(const QString &path, int busyTimeout)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return result(State::Missing, QStringLiteral("Файл базы данных не найден:\n%1").arg(path));
+
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file.absoluteFilePath()).constData(), &db,
+                             SQLITE_OPEN_READONLY, nullptr);
+    QString text;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyTimeout);
+        rc = quickCheck(db, text);
+    } else {
+        text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    }
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        return engineProblem(rc, path, text);
+    if (text != QLatin1String("ok"))
+        return engineProblem(SQLITE_CORRUPT, path, text);
+
+    const QString problem = writeProblem(path);
+    if (!problem.isEmpty())
+        return result(State::ReadOnly, problem);
+    return {};
+}
+
+QString DatabaseFileCheck::writeProblem(const QString &path)
+{
+    const QFileInfo file(path);
+    QString reason = accessProblem(file.absoluteFilePath());
+    if (!reason.isEmpty())
+        return QStringLiteral("Файл базы данных открыт только для чтения: изменения в нём сохранить нельзя.\n"
+                              "Нет права записи в файл (%1):\n%2")
+            .arg(reason, path);
+    reason = accessProblem(file.absolutePath());
+    if (!reason.isEmpty())
+        return QStringLiteral("Файл базы данных открыт только для чтения: изменения в нём сохранить нельзя.\n"
+                              "Нет права записи в его папку, где база данных ведёт журнал изменений (%1):\n%2")
+            .arg(reason, file.absolutePath());
+    return {};
+}
+
+DatabaseFileCheck::Result DatabaseFileCheck::engineProblem(int code, const QString &path, const QString &detail)
+{
+    const QString suffix = detail.isEmpty() ? QString() : QStringLiteral("\n(%1)").arg(detail);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return result(State::Locked,
+                      QStringLiteral("Файл базы данных занят другой программой дольше %1 секунд:\n%2\n"
+                                     "Закройте программу, которая его держит (например, другую копию Велмар "
+                                     "за долгой операцией), и попробуйте снова.")
+                          .arg(busyTimeoutMs / 1000)
+                          .arg(path));
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+        return result(State::IoError,
+                      QStringLiteral("Ошибка ввода-вывода при чтении файла базы данных:\n%1\n"
+                                     "Проверьте диск или сетевую папку, где лежит файл.%2")
+                          .arg(path, suffix));
+    case SQLITE_CORRUPT:
+        return result(State::Damaged,
+                      QStringLiteral("Файл базы данных повреждён:\n%1%2").arg(path, suffix));
+    case SQLITE_NOTADB:
+        return result(State::NotDatabase, QStringLiteral("Файл не является базой данных:\n%1").arg(path));
+    default:
+        return result(State::IoError,
+                      QStringLiteral("Не удалось прочитать файл базы данных:\n%1%2").arg(path, suffix));
+    }
+}
+
+QString DatabaseFileCheck::missingProgramTable(sqlite3 *db)
+{
+    QStringList tables;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    for (const char *table : requiredTables) {
+        if (!tables.contains(QLatin1String(table), Qt::CaseInsensitive))
+            return QLatin1String(table);
+    }
+    return {};
+}
