@@ -24,8 +24,15 @@ BackupProgress::~BackupProgress()
 DatabaseBackup::Progress BackupProgress::callback()
 {
     return [dialog = dialog_](int done, int total) {
-        dialog->setMaximum(total);
-        dialog->setValue(done);
+        if (done == DatabaseBackup::checking) {
+            if (dialog->maximum() != 0) {
+                dialog->setLabelText(QStringLiteral("Проверка записанного файла..."));
+                dialog->setRange(0, 0); // a moving bar: the check tells no share
+            }
+        } else {
+            dialog->setMaximum(total);
+            dialog->setValue(done);
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
 }

@@ -61,6 +61,26 @@ int runBackup(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The check of a large copy takes longer than the copy: while it runs, progress is
+// told every so many steps of the engine that the copy is whole, so that a progress
+// window stays painted and can say that the copy is being checked.
+QString checkReporting(sqlite3 *db, const char *pragma, const DatabaseBackup::Progress &progress)
+{
+    if (!progress)
+        return DatabaseBackup::check(db, pragma);
+    constexpr int stepsBetweenReports = 200000;
+    sqlite3_progress_handler(
+        db, stepsBetweenReports,
+        [](void *callback) {
+            (*static_cast<const DatabaseBackup::Progress *>(callback))(DatabaseBackup::checking, 0);
+            return 0;
+        },
+        const_cast<DatabaseBackup::Progress *>(&progress));
+    const QString result = DatabaseBackup::check(db, pragma);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return result;
+}
+
 } // namespace
 
 void DatabaseBackup::copy(sqlite3 *source, const QString &target, const Progress &progress, int pagesPerStep)
@@ -70,7 +90,7 @@ void DatabaseBackup::copy(sqlite3 *source, const QString &target, const Progress
     QDir().mkpath(QFileInfo(target).absolutePath());
     sqlite3 *copyDb = openFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int rc = runBackup(source, copyDb, progress, pagesPerStep);
-    const QString result = rc == SQLITE_OK ? check(copyDb) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString result = rc == SQLITE_OK ? checkReporting(copyDb, "integrity_check", progress) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close(copyDb);
     if (result != QLatin1String("ok")) {
         QFile::remove(target);
@@ -99,7 +119,7 @@ void DatabaseBackup::copyOver(const QString &sourcePath, const QString &targetPa
     try {
         target = openFile(targetPath, SQLITE_OPEN_READWRITE);
         const int rc = runBackup(source, target, progress, pagesPerStep);
-        result = rc == SQLITE_OK ? check(target, "quick_check") : QString::fromUtf8(sqlite3_errstr(rc));
+        result = rc == SQLITE_OK ? checkReporting(target, "quick_check", progress) : QString::fromUtf8(sqlite3_errstr(rc));
     } catch (...) {
         sqlite3_close(source);
         throw;

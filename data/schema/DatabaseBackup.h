@@ -14,8 +14,10 @@ struct sqlite3;
 class DatabaseBackup
 {
 public:
-    // Called after every step of a copy with the pages copied so far and the total.
+    // Called after every step of a copy with the pages copied so far and the total,
+    // then, while the copy is checked, now and then with done = checking.
     using Progress = std::function<void(int done, int total)>;
+    static constexpr int checking = -1;
 
     // Pages copied in one step; between steps the source is free for writers, but a
     // write through another connection starts the copy again. wholeFile copies in one

@@ -132,6 +132,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(archive_));
     }
 
+    // The menu's copy in steps tells its progress up to the whole file.
+    void copyTellsProgress()
+    {
+        QList<QPair<int, int>> steps;
+        const QString copy = QDir(dir_.path()).filePath(QStringLiteral("menu.db"));
+        DatabaseBackup::copyFile(path_, copy, [&steps](int done, int total) {
+            if (done != DatabaseBackup::checking)
+                steps.append({done, total});
+        }, 16);
+        QVERIFY(steps.size() > 1);
+        QVERIFY(steps.first().first < steps.first().second);
+        QCOMPARE(steps.last().first, steps.last().second);
+        QCOMPARE(StoreFiles::cities(copy), 2000);
+    }
+
     void newestGoodCopySkipsDamaged()
     {
         const QString older = DailyBackup::run(path_, archive_, morning);
