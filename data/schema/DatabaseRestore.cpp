@@ -100,12 +100,15 @@ QString DatabaseRestore::restore(const QString &copyPath, const QString &databas
 }
 
 // A sound file is copied with the backup API; a damaged one byte for byte, since its
-// copy would fail the check, and under a name that the rotation leaves alone.
+// copy would fail the check. Either is named so that the rotation leaves it alone and
+// the offer of the newest good copy at opening does not take it for a copy of the day:
+// it holds what the user chose to replace.
 QString DatabaseRestore::keepReplaced(const QString &databasePath, const QString &folder, const QDateTime &now)
 {
     const DatabaseFileCheck::State state = DatabaseFileCheck::inspect(databasePath).state;
     if (state == DatabaseFileCheck::State::Good || state == DatabaseFileCheck::State::ReadOnly) {
-        const QString path = freeCopyPath(folder, databasePath, now, QString());
+        QDir().mkpath(folder);
+        const QString path = freeCopyPath(folder, databasePath, now, QStringLiteral("_до_восстановления"));
         DatabaseBackup::copyFile(databasePath, path);
         return path;
     }

@@ -17,8 +17,9 @@ public:
     static void checkCopy(const QString &copyPath);
     // The newest copy of the database in folder that passes checkCopy; empty when none.
     static QString newestGoodCopy(const QString &folder, const QString &databasePath);
-    // Keeps the file at databasePath in folder (a damaged file as it is, under a name
-    // that says so), then writes the copy over it. Returns the kept file's path.
+    // Keeps the file at databasePath in folder (…_до_восстановления.db; a damaged file
+    // as it is, …_повреждённая.db), then writes the copy over it. Returns the kept
+    // file's path.
     static QString restore(const QString &copyPath, const QString &databasePath, const QString &folder,
                            const QDateTime &now, const DatabaseBackup::Progress &progress = {});
 

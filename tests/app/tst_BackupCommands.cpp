@@ -137,8 +137,8 @@ private slots:
         QVERIFY(cards->isActive());
         QVERIFY(!cards->lookup(QStringLiteral("ID"), 4, QStringLiteral("ID")).isNull());
         QCOMPARE(checksum(copy), copySum);
-        // The start took the day's copy at 10:00:00; the replaced file is kept a second on.
-        const QString kept = QDir(archive()).filePath(QStringLiteral("Velmar_2026-12-18_10-00-01.db"));
+        const QString kept =
+            QDir(archive()).filePath(QStringLiteral("Velmar_2026-12-18_10-00-00_до_восстановления.db"));
         QVERIFY2(Modals::lastBox().text.endsWith(kept), qPrintable(Modals::lastBox().text));
         QVERIFY(QFileInfo::exists(kept));
     }

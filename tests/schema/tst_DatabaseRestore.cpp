@@ -68,7 +68,7 @@ private slots:
 
         QCOMPARE(StoreFiles::cities(path_), 2000);
         QCOMPARE(StoreFiles::cities(kept), 500);
-        QCOMPARE(kept, QDir(archive_).filePath(QStringLiteral("Velmar_2026-12-18_09-31-05.db")));
+        QCOMPARE(kept, QDir(archive_).filePath(QStringLiteral("Velmar_2026-12-18_09-31-05_до_восстановления.db")));
         QCOMPARE(StoreFiles::checksum(copy), copySum);
         sqlite3_stmt *statement = other.prepare(QStringLiteral("SELECT count(*) FROM Gorod"));
         QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
