@@ -50,25 +50,31 @@ int main(int argc, char *argv[])
     std::printf("%d cards; sales of article %s of card %s\n", cards.recordCount(), qPrintable(tovar.toString()),
                 qPrintable(card.toString()));
 
+    const auto sell = [&] {
+        connection.execute(QStringLiteral("INSERT INTO DProdano (ID_Tovar, DateZ, Kol, Cena) VALUES (%1, 46000, 1, 1)")
+                               .arg(tovar.toLongLong()));
+    };
+    // As the program runs: a sale, then the card list brought up to date, one way or the other.
     std::vector<double> insert, whole, inPlace;
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer timer;
         timer.start();
-        connection.execute(QStringLiteral("INSERT INTO DProdano (ID_Tovar, DateZ, Kol, Cena) VALUES (%1, 46000, 1, 1)")
-                               .arg(tovar.toLongLong()));
+        sell();
         insert.push_back(msSince(timer));
-
-        timer.restart();
-        cards.close();
-        cards.open();
-        cards.locate(QStringLiteral("ID"), card);
-        whole.push_back(msSince(timer));
-
         timer.restart();
         cards.refreshCurrentRow(QStringLiteral("ID"));
         inPlace.push_back(msSince(timer));
     }
-    std::printf("sale's insert %.2f ms; card list read again %.1f ms; current card read in place %.2f ms (medians of 7)\n",
-                median(insert), median(whole), median(inPlace));
+    for (int i = 0; i < 7; ++i) {
+        sell();
+        QElapsedTimer timer;
+        timer.start();
+        cards.close();
+        cards.open();
+        cards.locate(QStringLiteral("ID"), card);
+        whole.push_back(msSince(timer));
+    }
+    std::printf("sale's insert %.2f ms; current card read in place %.2f ms; card list read again %.1f ms (medians of 7)\n",
+                median(insert), median(inPlace), median(whole));
     return 0;
 }
