@@ -56,12 +56,13 @@ void Connection::open(const QString &path)
 
 // A page cache of 64 MB and the file mapped into memory (room to grow to twice its size,
 // at most 1 GB) spare the page reads from the kernel that took about 40 % of opening the
-// card list of a large store.
+// card list of a large store; sorting in memory spares the temporary files of a list
+// sorted by a title.
 void Connection::sizeCaches(qint64 fileSize)
 {
     constexpr qint64 megabyte = 1024 * 1024;
     const qint64 mapped = std::clamp(2 * fileSize, 64 * megabyte, 1024 * megabyte);
-    execute(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA mmap_size = %1").arg(mapped));
+    execute(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA mmap_size = %1; PRAGMA temp_store = MEMORY").arg(mapped));
 }
 
 void Connection::close()
