@@ -122,6 +122,8 @@ void registerAll(sqlite3 *db, Connection *connection)
                                nullptr, nullptr);
 }
 
+namespace {
+
 // The common letters fold by arithmetic: Latin A–Z, Cyrillic А–Я and Ѐ–Џ (Ё among
 // them); everything else as Qt's simple case folding of the code point.
 char32_t fold(char32_t c)
@@ -136,8 +138,6 @@ char32_t fold(char32_t c)
         return c + 80;
     return QChar::toCaseFolded(c);
 }
-
-namespace {
 
 // The folded code point at bytes[i], and the index after it; a malformed byte gives U+FFFD.
 char32_t foldedAt(const unsigned char *bytes, int size, int &i)
@@ -158,11 +158,34 @@ char32_t foldedAt(const unsigned char *bytes, int size, int &i)
     return valid ? fold(c) : char32_t(0xFFFD);
 }
 
+// After a '%' followed by a Latin letter or a digit, the first place at or after from
+// where that letter can stand: a byte scan, since a byte below 0x80 is always a whole
+// character in UTF-8. Other letters start their search at from itself.
+int nextPossibleStart(char32_t first, char32_t escape, const unsigned char *t, int size, int from)
+{
+    if (first >= 0x80 || first == U'%' || first == U'_' || first == escape)
+        return from;
+    const auto lower = static_cast<unsigned char>(first);
+    const auto upper = static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 32 : lower);
+    while (from < size && t[from] != lower && t[from] != upper)
+        ++from;
+    return from;
+}
+
+} // namespace
+
+void foldUtf8(const unsigned char *bytes, int size, std::u32string &out)
+{
+    out.clear();
+    for (int i = 0; i < size;)
+        out.push_back(foldedAt(bytes, size, i));
+}
+
 // The match walks the UTF-8 bytes, folding each character as it reads it, so that a
 // pattern failing on the first letters costs those letters and no text is copied. After
 // a '%' followed by a Latin letter or a digit it jumps with memchr-like speed to the next
 // byte that can be that letter (a byte below 0x80 is always a whole character in UTF-8).
-bool matchUtf8(std::u32string_view p, const unsigned char *t, int size, char32_t escape)
+bool likeMatchUtf8(std::u32string_view p, const unsigned char *t, int size, char32_t escape)
 {
     size_t pi = 0;
     int ti = 0;
@@ -182,13 +205,7 @@ bool matchUtf8(std::u32string_view p, const unsigned char *t, int size, char32_t
                 if (pi + 1 == p.size())
                     return true; // a final '%' takes the rest, however long
                 starP = ++pi;
-                if (const char32_t first = p[pi]; first < 0x80 && first != U'%' && first != U'_' && first != escape) {
-                    const unsigned char lower = static_cast<unsigned char>(first);
-                    const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - 32 : lower;
-                    while (ti < size && t[ti] != lower && t[ti] != upper)
-                        ++ti;
-                }
-                starT = ti;
+                starT = ti = nextPossibleStart(p[pi], escape, t, size, ti);
                 continue;
             } else if (const char32_t here = foldedAt(t, size, next); c == U'_' || c == here) {
                 ++pi;
@@ -200,32 +217,11 @@ bool matchUtf8(std::u32string_view p, const unsigned char *t, int size, char32_t
             return false;
         pi = starP;
         foldedAt(t, size, starT); // one character on from the last '%'
-        ti = starT;
-        if (const char32_t first = p[pi]; first < 0x80 && first != U'%' && first != U'_' && first != escape) {
-            const unsigned char lower = static_cast<unsigned char>(first);
-            const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - 32 : lower;
-            while (ti < size && t[ti] != lower && t[ti] != upper)
-                ++ti;
-            starT = ti;
-        }
+        starT = ti = nextPossibleStart(p[pi], escape, t, size, starT);
     }
     while (pi < p.size() && p[pi] == U'%')
         ++pi;
     return pi == p.size();
-}
-
-} // namespace
-
-void foldUtf8(const unsigned char *bytes, int size, std::u32string &out)
-{
-    out.clear();
-    for (int i = 0; i < size;)
-        out.push_back(foldedAt(bytes, size, i));
-}
-
-bool likeMatchUtf8(std::u32string_view pattern, const unsigned char *text, int size, char32_t escape)
-{
-    return matchUtf8(pattern, text, size, escape);
 }
 
 bool likeMatch(const QString &pattern, const QString &text, QChar escape)
@@ -235,7 +231,7 @@ bool likeMatch(const QString &pattern, const QString &text, QChar escape)
     const QByteArray escapeBytes = QString(escape).toUtf8();
     foldUtf8(reinterpret_cast<const unsigned char *>(patternBytes.constData()), int(patternBytes.size()), p);
     foldUtf8(reinterpret_cast<const unsigned char *>(escapeBytes.constData()), int(escapeBytes.size()), e);
-    return matchUtf8(p, reinterpret_cast<const unsigned char *>(textBytes.constData()), int(textBytes.size()),
+    return likeMatchUtf8(p, reinterpret_cast<const unsigned char *>(textBytes.constData()), int(textBytes.size()),
                      escape.isNull() ? 0 : e.front());
 }
 

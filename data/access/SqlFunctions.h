@@ -24,7 +24,5 @@ bool likeMatch(const QString &pattern, const QString &text, QChar escape = QChar
 bool likeMatchUtf8(std::u32string_view pattern, const unsigned char *text, int size, char32_t escape);
 // Decodes UTF-8 into folded code points, reusing out's storage; a malformed byte gives U+FFFD.
 void foldUtf8(const unsigned char *bytes, int size, std::u32string &out);
-// Simple case folding of one code point, with Latin and Cyrillic letters done by arithmetic.
-char32_t fold(char32_t c);
 
 } // namespace SqlFunctions
