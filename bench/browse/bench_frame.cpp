@@ -3,6 +3,7 @@
 // through it row by row with the keyboard, each move painted before the next.
 #include "DataSource.h"
 #include "Dataset.h"
+#include "Median.h"
 #include "TDMSprav.h"
 #include "TFrameM.h"
 
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double percentile(std::vector<double> values, double share)
 {

@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "Dataset.h"
 #include "Field.h"
+#include "Median.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double msSince(const QElapsedTimer &timer)
 {

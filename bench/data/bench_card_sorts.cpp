@@ -2,11 +2,11 @@
 // list read through the data-access layer in each order a title click gives, median of 3.
 #include "Connection.h"
 #include "Dataset.h"
+#include "Median.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -31,8 +31,7 @@ int main(int argc, char *argv[])
             cards.open();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        std::sort(times.begin(), times.end());
-        std::printf("Order By %-8s %8.1f ms (%d cards)\n", field, times[1], cards.recordCount());
+        std::printf("Order By %-8s %8.1f ms (%d cards)\n", field, median(times), cards.recordCount());
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Dataset.h"
 #include "Field.h"
 #include "MainWindowLink.h"
+#include "Median.h"
 #include "Parameter.h"
 #include "RowStore.h"
 #include "TDMSprav.h"
@@ -23,12 +24,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Steps a statement to its end reading every column in its own storage class, as a
 // program without the layer would; gives the rows seen.

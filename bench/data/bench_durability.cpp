@@ -7,6 +7,7 @@
 #include "DatabaseFactory.h"
 #include "Dataset.h"
 #include "Field.h"
+#include "Median.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,12 +25,6 @@ struct Mode
     const char *name;
     const char *pragmas;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void prepareStore(const QString &path)
 {

@@ -1,6 +1,7 @@
 // The markdown act filled with many rows, against writing the same finished workbook
 // with libzip alone (the floor: the archive of the result, already in memory, written
 // out again). Run by hand: build/bench/bench_xlsx [rows] [copy of the last result.xlsx]
+#include "Median.h"
 #include "TableSource.h"
 #include "XlsxArchive.h"
 #include "XlsxTemplateFiller.h"
@@ -31,12 +32,6 @@ TableSource markdownRows(int count)
                      QStringLiteral("корпус дерево, бой"), n % 5 + 1, price, minus, price - minus});
     }
     return TableSource({"Card_Id", "Art", "Name", "Opis", "Kol", "Cena", "Minus", "CenaPosle"}, rows);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
