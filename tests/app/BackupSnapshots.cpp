@@ -30,7 +30,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -94,13 +93,8 @@ void grabAll(TForm1 *form1, const QString &database, const QString &copies)
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
+    if (!Snapshots::startProgramTool(argc, argv))
         return 2;
-    }
-    Snapshots::setFolder(QString::fromLocal8Bit(argv[2]));
-    TApplication::setTitle(QStringLiteral("Велмар"));
-    TApplication::installRussianUi();
 
     QTemporaryDir scratch; // the program folder's database and settings stay as they are
     AppDir = scratch.path();

@@ -94,13 +94,8 @@ void grabAll(TForm1 *form1)
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
+    if (!Snapshots::startProgramTool(argc, argv))
         return 2;
-    }
-    Snapshots::setFolder(QString::fromLocal8Bit(argv[2]));
-    TApplication::setTitle(QStringLiteral("Велмар"));
-    TApplication::installRussianUi();
 
     AppDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir settings; // the program folder's start counter stays as it is

@@ -27,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -102,13 +101,8 @@ void grabMainWindowAndDialogs(TForm1 *form1)
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
+    if (!Snapshots::startProgramTool(argc, argv))
         return 2;
-    }
-    Snapshots::setFolder(QString::fromLocal8Bit(argv[2]));
-    TApplication::setTitle(QStringLiteral("Велмар"));
-    TApplication::installRussianUi();
 
     grabSplash();
     grabSecondCopyQuestion();

@@ -1,5 +1,7 @@
 #include "Snapshots.h"
 
+#include "TApplication.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -22,6 +24,18 @@ QString &pictureFolder()
 } // namespace
 
 namespace Snapshots {
+
+bool startProgramTool(int argc, char *argv[])
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
+        return false;
+    }
+    setFolder(QString::fromLocal8Bit(argv[2]));
+    TApplication::setTitle(QStringLiteral("Велмар"));
+    TApplication::installRussianUi();
+    return true;
+}
 
 void setFolder(const QString &folder)
 {

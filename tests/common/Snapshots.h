@@ -8,6 +8,11 @@ class QWidget;
 // developer to look at.
 namespace Snapshots {
 
+// The start of a tool that shows the program's windows: "<tool> <program folder>
+// <picture folder>", the pictures' folder set, the Russian title and texts installed.
+// False, after printing the usage, when the arguments are not those two.
+bool startProgramTool(int argc, char *argv[]);
+
 // The folder the pictures go to; made when missing.
 void setFolder(const QString &folder);
 
