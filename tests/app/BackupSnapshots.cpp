@@ -30,7 +30,6 @@
 #include <QTest>
 #include <QTimer>
 
-
 namespace {
 
 // The next file dialog is pictured, then given path.

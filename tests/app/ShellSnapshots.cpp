@@ -27,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-
 namespace {
 
 // Saves the next modal dialog as name, then closes it with close.
