@@ -122,6 +122,19 @@ private:
     std::unique_ptr<MainWindowFixture> f_;
     TForm1 *form1_ = nullptr;
 
+    // The road of a sale without its dialog: a row appended and posted to qDProdano,
+    // the last piece of article 6 (card 5) at its price.
+    void sellLastUnitOfArticle6() const
+    {
+        Dataset *sales = f_->query("qDProdano");
+        sales->append();
+        sales->fieldByName(QStringLiteral("ID"))->setValue(100);
+        sales->fieldByName(QStringLiteral("DateZ"))->setValue(QDate(2024, 3, 1));
+        sales->fieldByName(QStringLiteral("Kol"))->setValue(1);
+        sales->fieldByName(QStringLiteral("Cena"))->setValue(7000);
+        sales->post();
+    }
+
 private slots:
     void init()
     {
@@ -462,20 +475,13 @@ private slots:
         QTest::newRow("RefreshCard off: card keeps its colour") << false << QColor();
     }
 
-    // The road of a sale without its dialog: a row appended and posted to qDProdano.
     void newSaleOfLastUnitFollowsRefreshCard()
     {
         QFETCH(bool, refreshCard);
         QFETCH(QColor, cardColour);
         f_->setRefreshCard(refreshCard);
         f_->moveTo(5, 6);
-        Dataset *sales = f_->query("qDProdano");
-        sales->append();
-        sales->fieldByName(QStringLiteral("ID"))->setValue(100);
-        sales->fieldByName(QStringLiteral("DateZ"))->setValue(QDate(2024, 3, 1));
-        sales->fieldByName(QStringLiteral("Kol"))->setValue(1);
-        sales->fieldByName(QStringLiteral("Cena"))->setValue(7000);
-        sales->post();
+        sellLastUnitOfArticle6();
 
         QCOMPARE(f_->currentId(f_->cards()), 5);
         QCOMPARE(f_->currentId(f_->goods()), 6);
@@ -510,13 +516,7 @@ private slots:
         f_->cards()->open();
         f_->moveTo(5, 6);
 
-        Dataset *sales = f_->query("qDProdano");
-        sales->append();
-        sales->fieldByName(QStringLiteral("ID"))->setValue(100);
-        sales->fieldByName(QStringLiteral("DateZ"))->setValue(QDate(2024, 3, 1));
-        sales->fieldByName(QStringLiteral("Kol"))->setValue(1);
-        sales->fieldByName(QStringLiteral("Cena"))->setValue(7000);
-        sales->post();
+        sellLastUnitOfArticle6();
 
         Dataset fresh(f_->cards()->connection());
         fresh.setSql(f_->cards()->sql());

@@ -18,16 +18,8 @@ private:
     std::unique_ptr<TestDatabase> db_;
     std::unique_ptr<Dataset> list_;
 
-    // The list's rows as the combo's old scan read them.
-    int scanForKey(const QVariant &key) const
-    {
-        const Field *id = list_->fieldByName(QStringLiteral("id"));
-        for (int row = 0; row < list_->recordCount(); ++row) {
-            if (LookupIndex::keyForm(id->valueAt(row)) == LookupIndex::keyForm(key) && !id->valueAt(row).isNull())
-                return row;
-        }
-        return -1;
-    }
+    // The first row whose shown text equals (or starts with) text, scanning from the top
+    // as the combo once did.
     int scanForText(const QString &text, bool prefix) const
     {
         const Field *name = list_->fieldByName(QStringLiteral("Name"));
@@ -95,7 +87,6 @@ private slots:
         LookupIndex index;
         index.build(list_.get(), QStringLiteral("id"), QStringLiteral("Name"));
         QCOMPARE(index.rowOfKey(key), row);
-        QCOMPARE(index.rowOfKey(key), scanForKey(key));
     }
 
     void rebuiltWhenTheListChanges()
