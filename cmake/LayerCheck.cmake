@@ -5,7 +5,7 @@ set(VELMAR_LAYERS
     "data:velmar_access,velmar_schema,velmar_data"
     "base:velmar_base"
     "framework:velmar_framework,velmar_browse"
-    "business:velmar_records,velmar_report_engine,velmar_reports,velmar_xlsx"
+    "business:velmar_records,velmar_report_engine,velmar_report_designer,velmar_reports,velmar_xlsx"
     "shell:velmar_app"
 )
 
