@@ -1,5 +1,6 @@
 #include "ReportExpression.h"
 
+#include "ArticleBarcode.h"
 #include "ExpressionContext.h"
 #include "ReportError.h"
 #include "ValueFormat.h"
@@ -358,7 +359,7 @@ QVariant call(const Node &node, const ExpressionContext &context)
         return ValueFormat::text(value, evaluateNode(*node.args[1], context).toString());
     if (value.isNull())
         return QString();
-    return ReportExpression::inStoreEan13(value.toLongLong());
+    return ArticleBarcode::ofArticle(value.toLongLong());
 }
 
 QVariant evaluateNode(const Node &node, const ExpressionContext &context)
@@ -426,13 +427,4 @@ QVariant ReportExpression::argument(const AggregateUse &use, const ExpressionCon
     if (use.node->args.empty())
         return 1;
     return evaluateNode(*use.node->args[0], context);
-}
-
-QString ReportExpression::inStoreEan13(qint64 number)
-{
-    QString digits = QStringLiteral("20") + QString::number(number % 10000000000LL).rightJustified(10, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += digits[i].digitValue() * (i % 2 ? 3 : 1);
-    return digits + QString::number((10 - sum % 10) % 10);
 }

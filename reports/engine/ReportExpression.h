@@ -16,7 +16,7 @@ class ExpressionContext;
 //   'text' + x               joins texts when either side is text
 //   IIF(condition, a, b)     the conditional
 //   FORMAT(x, '# ##0.00')    a value in a display format
-//   EAN13(x)                 the in-store EAN-13 code of a number (20…, with check digit)
+//   EAN13(x)                 the barcode of the article with key x (ArticleBarcode)
 // Names of variables and functions ignore case. A text that does not parse throws
 // ReportError naming the expression.
 class ReportExpression
@@ -40,9 +40,6 @@ public:
     static void setSlot(const AggregateUse &use, int slot);
     // The argument of an aggregate for the current row (1 for COUNT).
     static QVariant argument(const AggregateUse &use, const ExpressionContext &context);
-
-    // The in-store EAN-13 code of a number: "20", the number in ten digits, check digit.
-    static QString inStoreEan13(qint64 number);
 
 private:
     std::shared_ptr<Node> root_;

@@ -56,8 +56,6 @@ private slots:
     void errors();
     void formats_data();
     void formats();
-    void inStoreEan13_data();
-    void inStoreEan13();
 };
 
 void tst_ReportExpression::texts_data()
@@ -158,23 +156,6 @@ void tst_ReportExpression::formats()
     QFETCH(QString, format);
     QFETCH(QString, expected);
     QCOMPARE(ValueFormat::text(value, format), expected);
-}
-
-void tst_ReportExpression::inStoreEan13_data()
-{
-    QTest::addColumn<qlonglong>("id");
-    QTest::addColumn<QString>("code");
-    // Check digits worked out by hand: odd places weigh 1, even places 3.
-    QTest::newRow("1") << 1LL << "2000000000015";
-    QTest::newRow("125") << 125LL << "2000000001258";
-    QTest::newRow("9876543210") << 9876543210LL << "2098765432103";
-}
-
-void tst_ReportExpression::inStoreEan13()
-{
-    QFETCH(qlonglong, id);
-    QFETCH(QString, code);
-    QCOMPARE(ReportExpression::inStoreEan13(id), code);
 }
 
 VELMAR_TEST_MAIN(tst_ReportExpression)

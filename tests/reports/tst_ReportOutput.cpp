@@ -1,6 +1,7 @@
 // What leaves the program: a page painted into a picture, read back by an independent
 // barcode reader; PDF files with their pages; page lists; prepared reports saved and
 // loaded.
+#include "ArticleBarcode.h"
 #include "BarcodeSymbol.h"
 #include "PagePainter.h"
 #include "ReportError.h"
@@ -92,7 +93,7 @@ void tst_ReportOutput::barcodeReadBack_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("read");
-    const QString tag = ReportExpression::inStoreEan13(125);
+    const QString tag = ArticleBarcode::ofArticle(125);
     QTest::newRow("EAN-13 of an article") << "ean13" << tag << "EAN-13:" + tag;
     QTest::newRow("Code 128") << "code128" << "CARD-125/7" << "CODE-128:CARD-125/7";
 }
