@@ -2,6 +2,8 @@
 
 #include "ApplicationComponents.h"
 #include "BackupCommands.h"
+#include "BarcodeField.h"
+#include "BarcodeSale.h"
 #include "Connection.h"
 #include "CardListStatement.h"
 #include "CardPrints.h"
@@ -17,6 +19,7 @@
 #include "RecordDialogLink.h"
 #include "ReopenAllQueries.h"
 #include "ReturnActReport.h"
+#include "ScannerBurst.h"
 #include "SharedModules.h"
 #include "SlotGuard.h"
 #include "SqlError.h"
@@ -211,6 +214,7 @@ void TForm1::configureCardPane()
     grid->OnDrawTitleCell = [this](TitleCellPaint &cell) { FrameM1_gDrawTitleCell(cell); };
     grid->OnDrawDataCell = [this](DataCellPaint &cell) { FrameM1_gDrawDataCell(cell); };
     createCardMenu();
+    createBarcodeScan();
 }
 
 void TForm1::createCardMenu()
@@ -269,6 +273,7 @@ void TForm1::configureGoodsPane()
     FrameM3->OnDataChange = [this](Field *field) { FrameM3_dsDataChange(field); };
     FrameM3->_Navigator->setOnClick(FrameM3->_D, [this](QObject *sender) { FrameM3_DClick(sender); });
     grid->OnDrawDataCell = [this](DataCellPaint &cell) { FrameM3_gDrawDataCell(cell); };
+    FrameM3->OnLocateCode = [this](const QString &text) { return barcodeSale_->findArticle(text); };
 }
 
 void TForm1::configureSalesPane()
@@ -443,6 +448,7 @@ void TForm1::createActions()
     aDProdano = addShortcut("aDProdano", QKeySequence(Qt::CTRL | Qt::Key_F1), &TForm1::aDProdanoExecute);
     aDVovrat = addShortcut("aDVovrat", QKeySequence(Qt::CTRL | Qt::Key_F2), &TForm1::aDVovratExecute);
     aDUcenka = addShortcut("aDUcenka", QKeySequence(Qt::CTRL | Qt::Key_F3), &TForm1::aDUcenkaExecute);
+    aBarcode = addShortcut("aBarcode", QKeySequence(Qt::Key_F11), &TForm1::aBarcodeExecute);
 }
 
 QAction *TForm1::addShortcut(const char *name, const QKeySequence &key, void (TForm1::*execute)())
@@ -850,4 +856,27 @@ void TForm1::N5Click()
 void TForm1::N6Click()
 {
     NamedWindow::showModal(QStringLiteral("FormRes"));
+}
+
+// Selling by barcode ---------------------------------------------------------------------
+
+void TForm1::createBarcodeScan()
+{
+    eBarcode = new BarcodeField(FrameM1);
+    FrameM1->addToBar(eBarcode);
+    barcodeSale_ = std::make_unique<BarcodeSale>(this, eBarcode);
+    connect(eBarcode, &BarcodeField::entered, this, guarded(this, &TForm1::BarcodeScan));
+    // The scanner's keys are still being handled when it is heard: the sale follows them.
+    scanner_ = new ScannerBurst(this, this);
+    connect(scanner_, &ScannerBurst::scanned, this, guarded(this, &TForm1::BarcodeScan), Qt::QueuedConnection);
+}
+
+void TForm1::aBarcodeExecute()
+{
+    eBarcode->takeFocus();
+}
+
+void TForm1::BarcodeScan(const QString &code)
+{
+    barcodeSale_->sell(code);
 }

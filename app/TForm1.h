@@ -6,6 +6,10 @@
 #include <QColor>
 #include <QMainWindow>
 
+#include <memory>
+
+class BarcodeField;
+class BarcodeSale;
 struct DataCellPaint;
 class DataGrid;
 class Dataset;
@@ -13,6 +17,7 @@ class Field;
 class QAction;
 class CardPrints;
 class ReturnActReport;
+class ScannerBurst;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -95,12 +100,19 @@ public:
     // A menu command or window-wide key by its component name ("N4", "nConst", "N26" …).
     QAction *command(const QString &name) const;
 
+    // Selling by barcode: the scan field on the card list's bar (F11) and the scanner
+    // heard from any pane both sell the article of a price tag (BarcodeSale).
+    BarcodeField *barcodeField() const { return eBarcode; }
+    ScannerBurst *scanner() const { return scanner_; }
+    void BarcodeScan(const QString &code);
+
 public slots:
     void aCardExecute();
     void aTovarExecute();
     void aDProdanoExecute();
     void aDVovratExecute();
     void aDUcenkaExecute();
+    void aBarcodeExecute();
     void nCloseOpenClick();
     void nRecountTotalsClick();
     void nConstClick();
@@ -126,6 +138,7 @@ private:
     void configureReturnsPane();
     void configureMarkdownsPane();
     void createCardMenu();
+    void createBarcodeScan();
     QWidget *addMovementTab(QWidget *&tab, const char *tabName, const QString &tabCaption, TFrameM *&frame,
                             const char *frameName, SharedQuery::Name query, const char *dialogName,
                             const QString &caption);
@@ -151,6 +164,7 @@ private:
     void setMovementCaptions(const QString &article);
 
     CardPrints *cardPrints_ = nullptr;
+    std::unique_ptr<BarcodeSale> barcodeSale_;
     bool shownOnce_ = false;
     bool userPlacedPanes_ = false;
 
@@ -167,6 +181,8 @@ private:
     TFrameM *FrameM5;        // returns, qDVozvrat
     TFrameM *FrameM6;        // markdowns, qDUcenka
     ReturnActReport *rDVozvrat; // the return act's workbook
+    BarcodeField *eBarcode;     // the scan field "Штрихкод" on the card list's bar
+    ScannerBurst *scanner_;     // a scanner's keys, from any pane
 
     // The card grid's pop-up menu with the printing commands of the card list.
     QMenu *pmCard;
@@ -207,4 +223,5 @@ private:
     QAction *aDProdano;      // Ctrl+F1
     QAction *aDVovrat;       // Ctrl+F2
     QAction *aDUcenka;       // Ctrl+F3
+    QAction *aBarcode;       // F11, the scan field
 };

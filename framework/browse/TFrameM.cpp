@@ -150,6 +150,21 @@ void TFrameM::setBarOnLeft(bool onLeft)
     bodyLayout_->setAlignment(_Navigator, onLeft ? Qt::AlignTop : Qt::Alignment());
 }
 
+// The bar keeps the room the controls leave; it wraps its buttons within that room.
+void TFrameM::addToBar(QWidget *control)
+{
+    if (!barRow_) {
+        auto *row = new QWidget(gbMain);
+        row->setObjectName(QStringLiteral("_BarRow"));
+        barRow_ = new QHBoxLayout(row);
+        barRow_->setContentsMargins(0, 0, 0, 0);
+        barRow_->setSpacing(8);
+        bodyLayout_->replaceWidget(_Navigator, row);
+        barRow_->addWidget(_Navigator, 1);
+    }
+    barRow_->addWidget(control, 0, Qt::AlignVCenter);
+}
+
 // Messages -------------------------------------------------------------------------------
 
 void TFrameM::showMessage(const QString &text)
@@ -253,7 +268,7 @@ void TFrameM::_nbLocateClick(QObject *)
     auto *search = qobject_cast<TfLocate *>(RecordDialogLink::findForm(name));
     if (!search)
         return void(reportMissing(name));
-    search->ShowLocate(gbMain->title(), _g, NameLocateField->text());
+    search->ShowLocate(gbMain->title(), _g, NameLocateField->text(), OnLocateCode);
 }
 
 void TFrameM::_nbCloseOpenClick(QObject *)

@@ -56,6 +56,12 @@ public:
 
     // Bound to _ds's data change: the frame's _dsDataChange until a host binds its own.
     std::function<void(Field *field)> OnDataChange;
+    // A search by code that the host adds to the search dialog of this list (TfLocate's
+    // CodeSearch); none unless a host binds one.
+    std::function<bool(const QString &text)> OnLocateCode;
+
+    // Puts a control of the host at the right end of the command bar above the grid.
+    void addToBar(QWidget *control);
 
     // Handlers of the buttons (sender: the button, or the grid for a key).
     void _NClick(QObject *sender = nullptr);
@@ -119,6 +125,7 @@ private:
     static bool ask(const QString &caption, const QString &text);
 
     QBoxLayout *bodyLayout_ = nullptr;
+    QBoxLayout *barRow_ = nullptr; // the bar and the host's controls, made by addToBar
     bool captionFocused_ = false;
 
     bool LayoutLoaded = false;

@@ -64,8 +64,10 @@ void TfLocate::previewKeysOf(QWidget *control)
     control->installEventFilter(this);
 }
 
-void TfLocate::ShowLocate(const QString &title, DataGrid *grid, const QString &fieldName)
+void TfLocate::ShowLocate(const QString &title, DataGrid *grid, const QString &fieldName,
+                          const CodeSearch &codeSearch)
 {
+    codeSearch_ = codeSearch;
     stayWith(grid->window());
     setWindowTitle(QStringLiteral("Поиск: ") + title);
     _DataSource = grid->dataSource();
@@ -129,9 +131,12 @@ Field *TfLocate::selectedField() const
 void TfLocate::eValueChange()
 {
     const Field *field = selectedField();
-    if (eValue->text().isEmpty() || !field)
+    if (eValue->text().isEmpty())
         return;
-    searchFor(field->fieldName(), eValue->text());
+    if (codeSearch_ && codeSearch_(eValue->text()))
+        return paintText(foundColor);
+    if (field)
+        searchFor(field->fieldName(), eValue->text());
 }
 
 void TfLocate::searchFor(const QString &fieldNames, const QVariant &values)

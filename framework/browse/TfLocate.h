@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class DataGrid;
 class Dataset;
 class Field;
@@ -34,9 +36,15 @@ public:
     // The data source of the list being searched (the grid's own).
     QPointer<DataSource> _DataSource;
 
+    // A search the list's host adds to the column search: given the typed text, it puts
+    // the list on the record that the text names as a code (a barcode) and says whether
+    // it did. It is tried first; text that names nothing goes to the column search.
+    using CodeSearch = std::function<bool(const QString &text)>;
+
     // Opens the dialog over a grid, titled after the list, with the column of field
-    // fieldName chosen when it is offered.
-    void ShowLocate(const QString &title, DataGrid *grid, const QString &fieldName);
+    // fieldName chosen when it is offered, and the host's search by code when given.
+    void ShowLocate(const QString &title, DataGrid *grid, const QString &fieldName,
+                    const CodeSearch &codeSearch = CodeSearch());
 
     // The field of the chosen column, or null.
     Field *selectedField() const;
@@ -76,4 +84,5 @@ private:
     bool entered_ = false;
     bool showingMessage_ = false;
     QPointer<QWidget> host_;
+    CodeSearch codeSearch_;
 };
