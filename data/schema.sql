@@ -4,11 +4,11 @@
 -- Dates are day numbers: days since 30 December 1899, the time of day as the fraction
 -- (day 0 is Julian day 2415018.5). Money is REAL; every derived amount is rounded to
 -- whole kopecks where it is derived.
--- The tables TovarSum and CardSum hold derived stock totals, kept by the triggers at the
--- end of this file; the program never writes them.
+-- The tables TovarSum, CardSum and FizSum hold derived totals, kept by the triggers at
+-- the end of this file; the program never writes them.
 
 PRAGMA foreign_keys = ON;
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 BEGIN;
 
@@ -135,6 +135,20 @@ CREATE TABLE AktUcenka (
 CREATE INDEX AktUcenka_DateZ ON AktUcenka (DateZ);
 CREATE UNIQUE INDEX AktUcenka_G_Nom ON AktUcenka (G, Nom);
 
+-- Payouts to consignors, numbered within their year as the markdown acts are.
+CREATE TABLE Vyplata (
+    Id     INTEGER PRIMARY KEY CHECK (Id BETWEEN -2147483648 AND 2147483647),
+    Id_Fiz INTEGER NOT NULL REFERENCES Fiz (id) CHECK (Id_Fiz BETWEEN -2147483648 AND 2147483647),
+    DateZ  REAL NOT NULL,
+    Nom    INTEGER NOT NULL CHECK (Nom BETWEEN -2147483648 AND 2147483647),
+    Summa  REAL NOT NULL CHECK (Summa > 0 AND Summa <= 999999999.99),
+    Prim   TEXT CHECK (length(Prim) <= 100),
+    G      INTEGER GENERATED ALWAYS AS (CAST(strftime('%Y', DateZ + 2415018.5) AS INTEGER)) VIRTUAL
+) STRICT;
+CREATE INDEX Vyplata_Id_Fiz ON Vyplata (Id_Fiz);
+CREATE INDEX Vyplata_DateZ ON Vyplata (DateZ);
+CREATE UNIQUE INDEX Vyplata_G_Nom ON Vyplata (G, Nom);
+
 -- Constants and reference descriptions ----------------------------------------------
 
 CREATE TABLE Const (
@@ -173,7 +187,8 @@ CREATE TABLE TovarSum (
     SumMinus    REAL NOT NULL DEFAULT 0,
     SumUcenka   REAL NOT NULL DEFAULT 0,
     KolTek      INTEGER NOT NULL DEFAULT 0,
-    CenaTek     REAL NOT NULL DEFAULT 0
+    CenaTek     REAL NOT NULL DEFAULT 0,
+    SumKomissiya REAL NOT NULL DEFAULT 0
 ) STRICT;
 CREATE INDEX TovarSum_KolTek ON TovarSum (KolTek);
 CREATE INDEX TovarSum_CenaTek ON TovarSum (CenaTek);
@@ -184,6 +199,19 @@ CREATE TABLE CardSum (
     KolMax  INTEGER,
     KolMin  INTEGER
 ) STRICT;
+
+-- One row per consignor: what was sold of the goods of all the consignor's cards, the
+-- store's commission on it, what is due to the consignor, what was paid out and what is
+-- still owed (Saldo = KVyplate - Vyplacheno).
+CREATE TABLE FizSum (
+    Id_Fiz     INTEGER PRIMARY KEY,
+    Prodano    REAL NOT NULL DEFAULT 0,
+    Komissiya  REAL NOT NULL DEFAULT 0,
+    KVyplate   REAL NOT NULL DEFAULT 0,
+    Vyplacheno REAL NOT NULL DEFAULT 0,
+    Saldo      REAL NOT NULL DEFAULT 0
+) STRICT;
+CREATE INDEX FizSum_Saldo ON FizSum (Saldo);
 
 -- Saved queries ----------------------------------------------------------------------
 
@@ -240,6 +268,48 @@ FROM DUcenka;
 CREATE VIEW qAktUcenka AS
 SELECT Id, Nom, DateZ, G
 FROM AktUcenka;
+
+CREATE VIEW qVyplata AS
+SELECT Id, Id_Fiz, DateZ, Nom, Summa, Prim, G
+FROM Vyplata;
+
+-- The consignors with their settlement: sold, commission, due, paid and owed.
+CREATE VIEW qFizSaldo AS
+SELECT f.id AS Id,
+       f.Name AS Name,
+       f.Pasp_S AS Pasp_S,
+       f.Pasp_N AS Pasp_N,
+       coalesce(s.Prodano, 0) AS Prodano,
+       coalesce(s.Komissiya, 0) AS Komissiya,
+       coalesce(s.KVyplate, 0) AS KVyplate,
+       coalesce(s.Vyplacheno, 0) AS Vyplacheno,
+       coalesce(s.Saldo, 0) AS Saldo
+FROM Fiz f
+LEFT JOIN FizSum s ON s.Id_Fiz = f.id;
+
+-- Every sale with its consignor and what it brings each side: Summa = Kol x Cena, the
+-- commission Komissiya = Summa x Procent / 100 rounded to the kopeck (a half kopeck
+-- up), and KVyplate = Summa - Komissiya, due to the consignor. Counted in whole kopecks
+-- so that a half kopeck is exactly a half.
+CREATE VIEW qFizProdano AS
+SELECT d.ID AS ID,
+       c.id_Fiz AS Id_Fiz,
+       d.DateZ AS DateZ,
+       c.ID AS Card_Id,
+       t.Id AS Tovar_Id,
+       t.Art AS Art,
+       p.Name AS Name,
+       d.Kol AS Kol,
+       d.Cena AS Cena,
+       round(d.Kol * d.Cena, 2) AS Summa,
+       t.Procent AS Procent,
+       round(round(round(d.Kol * d.Cena * 100) * coalesce(t.Procent, 0) / 100) / 100, 2) AS Komissiya,
+       round((round(d.Kol * d.Cena * 100)
+              - round(round(d.Kol * d.Cena * 100) * coalesce(t.Procent, 0) / 100)) / 100, 2) AS KVyplate
+FROM Card c
+JOIN Tovar t ON t.Id_Card = c.ID
+JOIN DProdano d ON d.ID_Tovar = t.Id
+LEFT JOIN Predmet p ON p.id = t.Id_Predmet;
 
 -- Articles with their card, for the goods receipt report.
 CREATE VIEW qTovar AS
@@ -401,7 +471,8 @@ END;
 CREATE VIEW TovarSumRecount AS
 SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka,
        coalesce(Kol1, 0) - SumPKol - SumVKol AS KolTek,
-       round(coalesce(Cena1, 0) - SumMinus, 2) AS CenaTek
+       round(coalesce(Cena1, 0) - SumMinus, 2) AS CenaTek,
+       SumKomissiya
 FROM (
 SELECT t.Id AS Id_Tovar,
        t.Kol1 AS Kol1,
@@ -414,7 +485,10 @@ SELECT t.Id AS Id_Tovar,
           FROM DVozvrat WHERE ID_Tovar = t.Id) AS SumVKolCena,
        (SELECT round(coalesce(sum(Minus), 0), 2) FROM DUcenka WHERE ID_Tovar = t.Id) AS SumMinus,
        (SELECT round(coalesce(sum(round(Kol * Minus, 2)), 0), 2)
-          FROM DUcenka WHERE ID_Tovar = t.Id) AS SumUcenka
+          FROM DUcenka WHERE ID_Tovar = t.Id) AS SumUcenka,
+       -- each sale's commission in whole kopecks, as qFizProdano counts it
+       (SELECT round(coalesce(sum(round(round(Kol * Cena * 100) * coalesce(t.Procent, 0) / 100)), 0) / 100, 2)
+          FROM DProdano WHERE ID_Tovar = t.Id) AS SumKomissiya
 FROM Tovar t);
 
 CREATE VIEW CardSumRecount AS
@@ -424,15 +498,34 @@ SELECT t.Id_Card AS Id_Card,
 FROM Tovar t JOIN TovarSum s ON s.Id_Tovar = t.Id
 GROUP BY t.Id_Card;
 
--- Recount requests: a row inserted here recounts one article or one card and is dropped
--- again, so every trigger below states only which article or card changed.
+-- A consignor's settlement from the kept totals of the articles of the consignor's cards
+-- and from the payouts.
+CREATE VIEW FizSumRecount AS
+SELECT Id_Fiz, Prodano, Komissiya, round(Prodano - Komissiya, 2) AS KVyplate, Vyplacheno,
+       round(Prodano - Komissiya - Vyplacheno, 2) AS Saldo
+FROM (
+SELECT f.id AS Id_Fiz,
+       (SELECT round(coalesce(sum(s.SumPKolCena), 0), 2)
+          FROM Card c JOIN Tovar t ON t.Id_Card = c.ID JOIN TovarSum s ON s.Id_Tovar = t.Id
+         WHERE c.id_Fiz = f.id) AS Prodano,
+       (SELECT round(coalesce(sum(s.SumKomissiya), 0), 2)
+          FROM Card c JOIN Tovar t ON t.Id_Card = c.ID JOIN TovarSum s ON s.Id_Tovar = t.Id
+         WHERE c.id_Fiz = f.id) AS Komissiya,
+       (SELECT round(coalesce(sum(Summa), 0), 2) FROM Vyplata WHERE Id_Fiz = f.id) AS Vyplacheno
+FROM Fiz f);
+
+-- Recount requests: a row inserted here recounts one article, card or consignor and is
+-- dropped again, so every trigger below states only which one changed.
 CREATE TABLE RecountTovar (Id_Tovar INTEGER) STRICT;
 CREATE TABLE RecountCard (Id_Card INTEGER) STRICT;
+CREATE TABLE RecountFiz (Id_Fiz INTEGER) STRICT;
 
 CREATE TRIGGER RecountTovar_Do AFTER INSERT ON RecountTovar BEGIN
     INSERT OR REPLACE INTO TovarSum
-        (Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka, KolTek, CenaTek)
-    SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka, KolTek, CenaTek
+        (Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka, KolTek, CenaTek,
+         SumKomissiya)
+    SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka, KolTek, CenaTek,
+           SumKomissiya
     FROM TovarSumRecount WHERE Id_Tovar = new.Id_Tovar;
     INSERT INTO RecountCard (Id_Card) SELECT Id_Card FROM Tovar WHERE Id = new.Id_Tovar;
     DELETE FROM RecountTovar;
@@ -442,13 +535,48 @@ CREATE TRIGGER RecountCard_Do AFTER INSERT ON RecountCard BEGIN
     DELETE FROM CardSum WHERE Id_Card = new.Id_Card;
     INSERT INTO CardSum (Id_Card, KolMax, KolMin)
     SELECT Id_Card, KolMax, KolMin FROM CardSumRecount WHERE Id_Card = new.Id_Card;
+    INSERT INTO RecountFiz (Id_Fiz) SELECT id_Fiz FROM Card WHERE ID = new.Id_Card;
     DELETE FROM RecountCard;
+END;
+
+CREATE TRIGGER RecountFiz_Do AFTER INSERT ON RecountFiz BEGIN
+    INSERT OR REPLACE INTO FizSum (Id_Fiz, Prodano, Komissiya, KVyplate, Vyplacheno, Saldo)
+    SELECT Id_Fiz, Prodano, Komissiya, KVyplate, Vyplacheno, Saldo
+    FROM FizSumRecount WHERE Id_Fiz = new.Id_Fiz;
+    DELETE FROM RecountFiz;
+END;
+
+CREATE TRIGGER Fiz_Insert AFTER INSERT ON Fiz BEGIN
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (new.id);
+END;
+CREATE TRIGGER Fiz_Update AFTER UPDATE OF id ON Fiz BEGIN
+    DELETE FROM FizSum WHERE Id_Fiz = old.id;
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (new.id);
+END;
+CREATE TRIGGER Fiz_Delete AFTER DELETE ON Fiz BEGIN
+    DELETE FROM FizSum WHERE Id_Fiz = old.id;
+END;
+
+CREATE TRIGGER Card_Update AFTER UPDATE OF ID, id_Fiz ON Card BEGIN
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (old.id_Fiz);
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (new.id_Fiz);
+END;
+
+CREATE TRIGGER Vyplata_Insert AFTER INSERT ON Vyplata BEGIN
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (new.Id_Fiz);
+END;
+CREATE TRIGGER Vyplata_Update AFTER UPDATE OF Id_Fiz, Summa ON Vyplata BEGIN
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (old.Id_Fiz);
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (new.Id_Fiz);
+END;
+CREATE TRIGGER Vyplata_Delete AFTER DELETE ON Vyplata BEGIN
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (old.Id_Fiz);
 END;
 
 CREATE TRIGGER Tovar_Insert AFTER INSERT ON Tovar BEGIN
     INSERT INTO RecountTovar (Id_Tovar) VALUES (new.Id);
 END;
-CREATE TRIGGER Tovar_Update AFTER UPDATE OF Id, Id_Card, Kol1, Cena1 ON Tovar BEGIN
+CREATE TRIGGER Tovar_Update AFTER UPDATE OF Id, Id_Card, Kol1, Cena1, Procent ON Tovar BEGIN
     DELETE FROM TovarSum WHERE Id_Tovar = old.Id AND old.Id <> new.Id;
     INSERT INTO RecountTovar (Id_Tovar) VALUES (new.Id);
     INSERT INTO RecountCard (Id_Card) VALUES (old.Id_Card);
@@ -460,6 +588,7 @@ END;
 
 CREATE TRIGGER Card_Delete AFTER DELETE ON Card BEGIN
     DELETE FROM CardSum WHERE Id_Card = old.ID;
+    INSERT INTO RecountFiz (Id_Fiz) VALUES (old.id_Fiz);
 END;
 
 CREATE TRIGGER DProdano_Insert AFTER INSERT ON DProdano BEGIN
@@ -510,6 +639,7 @@ INSERT INTO "References" (Master, Detail, DetailRus, DetailSQL, Id_Master) VALUE
     ('Street',  'Fiz',      'Физические лица',         NULL,        'ID_Street'),
     ('Kem',     'Fiz',      'Физические лица',         NULL,        'Id_Kem'),
     ('Fiz',     'Card',     'Карточки',                NULL,        'id_Fiz'),
+    ('Fiz',     'Vyplata',  'Выплаты комитентам',      'qVyplata',  'Id_Fiz'),
     ('Card',    'Tovar',    'Товары',                  NULL,        'Id_Card'),
     ('Predmet', 'Tovar',    'Товары',                  NULL,        'Id_Predmet'),
     ('EdIzm',   'Tovar',    'Товары',                  NULL,        'ID_EdIzm'),

@@ -41,7 +41,7 @@ public:
     const QVariantMap &statementParams() const { return statementParams_; }
 
     // The schema version that this program reads and writes.
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
 
 signals:
     // Before the file is closed: datasets on this connection close and let go of it.

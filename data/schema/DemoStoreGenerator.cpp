@@ -107,6 +107,7 @@ void DemoStoreGenerator::generate(const DemoStoreSize &size, int lastDay)
         addCardsAndGoods(size, firstDay, lastDay);
         numberReturnActs();
         insertMovements();
+        addPayouts(lastDay);
         db_.exec(QStringLiteral("UPDATE Const SET Predpriyatie = 'ООО \"ВЕЛМАР\"', "
                                 "Buhgalter = 'СОКОЛОВА Н.В.', Tovaroved = 'ОРЛОВА Е.А.', "
                                 "Fiz_ID_Gorod = 1, Tovar_Id_Proiz = NULL"));
@@ -318,6 +319,47 @@ void DemoStoreGenerator::insertMovements()
     for (const Movement &m : markdowns_)
         markdown.value(++id).value(m.tovar).value(double(m.day)).value(m.kol).value(m.cena)
             .value(m.minus).run();
+}
+
+// Most consignors who sold something were paid some time after their last sale: the
+// whole balance in roubles, or a part of it; the rest is still owed. Payouts are
+// numbered from 1 within each calendar year, in date order.
+void DemoStoreGenerator::addPayouts(int lastDay)
+{
+    struct Payout
+    {
+        int fiz;
+        int day;
+        double summa;
+    };
+    std::vector<Payout> payouts;
+    sqlite3_stmt *owed = db_.prepare(
+        "SELECT c.id_Fiz, max(d.DateZ), s.Saldo FROM DProdano d JOIN Tovar t ON t.Id = d.ID_Tovar "
+        "JOIN Card c ON c.ID = t.Id_Card JOIN FizSum s ON s.Id_Fiz = c.id_Fiz "
+        "WHERE s.Saldo >= 1 GROUP BY c.id_Fiz ORDER BY c.id_Fiz");
+    while (sqlite3_step(owed) == SQLITE_ROW) {
+        const double saldo = sqlite3_column_double(owed, 2);
+        if (chance() < 0.25)
+            continue;
+        const double summa = chance() < 0.7 ? std::floor(saldo) : std::floor(saldo * chance());
+        const int day = std::min(lastDay, int(sqlite3_column_double(owed, 1)) + between(1, 30));
+        if (summa >= 1)
+            payouts.push_back({sqlite3_column_int(owed, 0), day, summa});
+    }
+    sqlite3_finalize(owed);
+    std::stable_sort(payouts.begin(), payouts.end(), [](const Payout &a, const Payout &b) { return a.day < b.day; });
+    Insert payout(db_, "INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa, Prim) VALUES (?, ?, ?, ?, ?, ?)");
+    std::map<int, int> lastOfYear;
+    int id = 0;
+    for (const Payout &p : payouts) {
+        const int nom = ++lastOfYear[dayZero.addDays(p.day).year()];
+        payout.value(++id).value(p.fiz).value(double(p.day)).value(nom).value(p.summa);
+        if (chance() < 0.1)
+            payout.value(QStringLiteral("НАЛИЧНЫМИ ИЗ КАССЫ"));
+        else
+            payout.null();
+        payout.run();
+    }
 }
 
 QString DemoStoreGenerator::pick(const QStringList &list)

@@ -55,6 +55,7 @@ private:
     int addMovements(int tovar, Article article, int cardDay, int lastDay, double movementsPerArticle);
     void insertMovements();
     void numberReturnActs();
+    void addPayouts(int lastDay);
 
     int nextMarkdownDay(int after) const;
     QString pick(const QStringList &list);

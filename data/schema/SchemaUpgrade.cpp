@@ -30,6 +30,12 @@ const Step steps[] = {
     // Version 2: CHECKs for 32-bit numbers and money, the year column of the markdown
     // acts with their numbers unique within a year. The rows move unchanged.
     {2, ""},
+    // Version 3: the payouts to consignors (Vyplata), the commission of each article's
+    // sales in TovarSum and the consignors' settlement FizSum, both counted by the
+    // recount at the end. The payouts' link joins the links of the file.
+    {3, "INSERT INTO \"old_References\" (Master, Detail, DetailRus, DetailSQL, Id_Master) "
+        "SELECT 'Fiz', 'Vyplata', 'Выплаты комитентам', 'qVyplata', 'Id_Fiz' WHERE NOT EXISTS "
+        "(SELECT 1 FROM \"old_References\" WHERE Detail = 'Vyplata' AND Id_Master = 'Id_Fiz')"},
 };
 
 struct SchemaObject

@@ -13,7 +13,8 @@ SELECT
     WHERE s.Id_Tovar IS NULL OR s.SumPKol IS NOT r.SumPKol OR s.SumPKolCena IS NOT r.SumPKolCena
        OR s.SumVKol IS NOT r.SumVKol OR s.SumVKolCena IS NOT r.SumVKolCena
        OR s.SumMinus IS NOT r.SumMinus OR s.SumUcenka IS NOT r.SumUcenka
-       OR s.KolTek IS NOT r.KolTek OR s.CenaTek IS NOT r.CenaTek)
+       OR s.KolTek IS NOT r.KolTek OR s.CenaTek IS NOT r.CenaTek
+       OR s.SumKomissiya IS NOT r.SumKomissiya)
 + (SELECT count(*) FROM TovarSum WHERE Id_Tovar NOT IN (SELECT Id FROM Tovar))
 )";
 
@@ -25,17 +26,31 @@ SELECT
 + (SELECT count(*) FROM CardSum WHERE Id_Card NOT IN (SELECT Id_Card FROM CardSumRecount))
 )";
 
+// FizSum follows from TovarSum and the payouts.
+const char *const countFizDifferences = R"(
+SELECT
+  (SELECT count(*) FROM FizSumRecount r LEFT JOIN FizSum s ON s.Id_Fiz = r.Id_Fiz
+    WHERE s.Id_Fiz IS NULL OR s.Prodano IS NOT r.Prodano OR s.Komissiya IS NOT r.Komissiya
+       OR s.KVyplate IS NOT r.KVyplate OR s.Vyplacheno IS NOT r.Vyplacheno OR s.Saldo IS NOT r.Saldo)
++ (SELECT count(*) FROM FizSum WHERE Id_Fiz NOT IN (SELECT id FROM Fiz))
+)";
+
 const char *const recountTovar =
     "DELETE FROM TovarSum;"
     "INSERT INTO TovarSum (Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus,"
-    " SumUcenka, KolTek, CenaTek)"
+    " SumUcenka, KolTek, CenaTek, SumKomissiya)"
     " SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka,"
-    " KolTek, CenaTek FROM TovarSumRecount;";
+    " KolTek, CenaTek, SumKomissiya FROM TovarSumRecount;";
 
 const char *const recountCard =
     "DELETE FROM CardSum;"
     "INSERT INTO CardSum (Id_Card, KolMax, KolMin)"
     " SELECT Id_Card, KolMax, KolMin FROM CardSumRecount;";
+
+const char *const recountFiz =
+    "DELETE FROM FizSum;"
+    "INSERT INTO FizSum (Id_Fiz, Prodano, Komissiya, KVyplate, Vyplacheno, Saldo)"
+    " SELECT Id_Fiz, Prodano, Komissiya, KVyplate, Vyplacheno, Saldo FROM FizSumRecount;";
 
 void exec(sqlite3 *db, const char *sql)
 {
@@ -72,6 +87,8 @@ int TotalsRecount::run(sqlite3 *db)
         exec(db, recountTovar);
         differed += count(db, countCardDifferences);
         exec(db, recountCard);
+        differed += count(db, countFizDifferences);
+        exec(db, recountFiz);
         if (ownTransaction)
             exec(db, "COMMIT");
         return differed;

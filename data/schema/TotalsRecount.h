@@ -2,7 +2,8 @@
 
 struct sqlite3;
 
-// Recounts every kept total (TovarSum, CardSum) from the movements, through the
+// Recounts every kept total (TovarSum, CardSum, FizSum) from the movements
+// and payouts, through the
 // schema's own recount views, in one transaction of its own when none is open.
 class TotalsRecount
 {

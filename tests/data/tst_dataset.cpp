@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(references->fieldByName("Master")->asString(), QString("Tovar"));
 
         references->setFiltered(false);
-        QCOMPARE(references->recordCount(), 15);
+        QCOMPARE(references->recordCount(), 16);
     }
 
     void filterTakesDoubledApostrophes()

@@ -42,11 +42,11 @@ private slots:
         db.addCard(1);
         db.addArticle(1, 1, 5, 100);
         db.exec("INSERT INTO DProdano (ID, ID_Tovar, DateZ, Kol, Cena) VALUES (1, 1, 45001, 2, 100)");
-        const QStringList right = db.rows("SELECT * FROM TovarSum UNION ALL SELECT *, 0, 0, 0, 0, 0, 0 FROM CardSum");
+        const QStringList right = db.rows("SELECT * FROM TovarSum UNION ALL SELECT *, 0, 0, 0, 0, 0, 0, 0 FROM CardSum");
         db.exec("UPDATE TovarSum SET SumPKol = 0, KolTek = 5; DELETE FROM CardSum");
 
         QCOMPARE(TotalsRecount::run(db.connection().handle()), 2);
-        QCOMPARE(db.rows("SELECT * FROM TovarSum UNION ALL SELECT *, 0, 0, 0, 0, 0, 0 FROM CardSum"), right);
+        QCOMPARE(db.rows("SELECT * FROM TovarSum UNION ALL SELECT *, 0, 0, 0, 0, 0, 0, 0 FROM CardSum"), right);
         QCOMPARE(TotalsRecount::run(db.connection().handle()), 0);
     }
 };

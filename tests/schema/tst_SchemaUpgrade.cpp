@@ -45,10 +45,11 @@ QByteArray checksum(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-// A store made by the first version of the program, with a row in every table.
-void makeVersion1(const QString &path, const QString &extra = {})
+// A store made by an older version of the program (its schema file), with a row in every
+// table.
+void makeOlderStore(const QString &schemaFile, const QString &path, const QString &extra = {})
 {
-    QFile schema(QStringLiteral(SCHEMA_V1_SQL));
+    QFile schema(schemaFile);
     QVERIFY(schema.open(QIODevice::ReadOnly));
     SqliteHandle db(path, true);
     db.exec(QString::fromUtf8(schema.readAll()));
@@ -68,9 +69,13 @@ void makeVersion1(const QString &path, const QString &extra = {})
             + extra);
 }
 
+void makeVersion1(const QString &path, const QString &extra = {})
+{
+    makeOlderStore(QStringLiteral(SCHEMA_V1_SQL), path, extra);
+}
+
 const QStringList tables = {"Gorod", "Street", "Kem", "Predmet", "EdIzm", "Proiz", "Fiz", "Card",
-                            "Tovar", "DProdano", "DVozvrat", "DUcenka", "Const", "\"References\"",
-                            "CardSum"};
+                            "Tovar", "DProdano", "DVozvrat", "DUcenka", "Const", "CardSum"};
 
 QMap<QString, QStringList> everyRow(const QString &path)
 {
@@ -80,6 +85,9 @@ QMap<QString, QStringList> everyRow(const QString &path)
     // Version 2 keeps the current quantity and price beside the movement totals.
     all[QStringLiteral("TovarSum")] = rowsOf(path, QStringLiteral(
         "SELECT Id_Tovar, SumPKol, SumPKolCena, SumVKol, SumVKolCena, SumMinus, SumUcenka FROM TovarSum"));
+    // Version 3 adds the payouts' link.
+    all[QStringLiteral("References")] = rowsOf(path, QStringLiteral(
+        "SELECT * FROM \"References\" WHERE Detail <> 'Vyplata' ORDER BY rowid"));
     all[QStringLiteral("AktUcenka")] = rowsOf(path, QStringLiteral("SELECT Id, Nom, DateZ FROM AktUcenka ORDER BY Id"));
     return all;
 }
@@ -91,11 +99,22 @@ class TestSchemaUpgrade : public QObject
     Q_OBJECT
 
 private slots:
-    void version1FileIsUpgradedWithEveryRow()
+    void olderFileIsUpgradedWithEveryRow_data()
     {
+        QTest::addColumn<QString>("schemaFile");
+        QTest::addColumn<int>("fileVersion");
+        QTest::newRow("version 1") << QStringLiteral(SCHEMA_V1_SQL) << 1;
+        QTest::newRow("version 2") << QStringLiteral(SCHEMA_V2_SQL) << 2;
+    }
+
+    void olderFileIsUpgradedWithEveryRow()
+    {
+        QFETCH(QString, schemaFile);
+        QFETCH(int, fileVersion);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Velmar.db"));
-        makeVersion1(path);
+        makeOlderStore(schemaFile, path);
+        QCOMPARE(SchemaUpgrade::version(path), fileVersion);
         const auto before = everyRow(path);
         const QByteArray original = checksum(path);
 
@@ -105,15 +124,22 @@ private slots:
         QCOMPARE(SchemaUpgrade::version(path), Connection::schemaVersion);
         QCOMPARE(everyRow(path), before);
         QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), QStringList{"ok"});
+        QCOMPARE(rowsOf(path, "SELECT Master, DetailSQL, Id_Master FROM \"References\" WHERE Detail = 'Vyplata'"),
+                 QStringList{"Fiz|qVyplata|Id_Fiz"});
         QCOMPARE(rowsOf(path, "PRAGMA foreign_key_check"), QStringList());
-        // The copy is the file as it was, version 1 with the same rows.
-        QCOMPARE(SchemaUpgrade::version(copy), 1);
+        // The copy is the file as it was, the old version with the same rows.
+        QCOMPARE(SchemaUpgrade::version(copy), fileVersion);
         QCOMPARE(everyRow(copy), before);
         QVERIFY(checksum(path) != original);
 
         // The new schema holds: the act's year is computed, the limits refuse.
         QCOMPARE(rowsOf(path, "SELECT G FROM qAktUcenka ORDER BY Id"), (QStringList{"2023", "2024"}));
         QCOMPARE(rowsOf(path, "SELECT KolTek, CenaTek FROM TovarSum"), QStringList{"3|900.25"});
+        // The consignor's settlement is counted from the sales already there: 1000,50
+        // sold at 20 %, the commission 200,10.
+        QCOMPARE(rowsOf(path, "SELECT printf('%.2f|%.2f|%.2f|%.2f|%.2f', Prodano, Komissiya, KVyplate,"
+                              " Vyplacheno, Saldo) FROM FizSum"),
+                 QStringList{"1000.50|200.10|800.40|0.00|800.40"});
         SchemaFixture db(path);
         QCOMPARE(db.errorOf("UPDATE Tovar SET Kol1 = 2147483648"),
                  QString("Значение вне допустимых пределов (от -2147483648 до 2147483647): Kol1"));
@@ -122,6 +148,8 @@ private slots:
         // And the kept totals still follow the movements.
         db.exec("INSERT INTO qDProdano VALUES (2, 1, 45005, 1, 900, NULL)");
         QCOMPARE(db.value("SELECT KolTek FROM qTovarTek WHERE Id = 1").toInt(), 2);
+        db.exec("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (1, 1, 45006, 1, 500)");
+        QCOMPARE(db.value("SELECT printf('%.2f', Saldo) FROM FizSum").toString(), QString("1020.40"));
     }
 
     void currentFileIsLeftAlone()
