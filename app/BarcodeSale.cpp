@@ -51,9 +51,9 @@ QString BarcodeSale::refusal(const ArticleBarcode &code)
 {
     switch (code.reading()) {
     case ArticleBarcode::Reading::NotThirteenDigits:
-        return QStringLiteral("Штрихкод \"%1\" не прочитан: в нём должно быть 13 цифр.").arg(code.code());
+        return QStringLiteral("Штрихкод \"%1\": нужно 13 цифр.").arg(code.code());
     case ArticleBarcode::Reading::WrongCheckDigit:
-        return QStringLiteral("Штрихкод \"%1\" не прочитан: неверная контрольная цифра.").arg(code.code());
+        return QStringLiteral("Штрихкод \"%1\": неверная контрольная цифра.").arg(code.code());
     case ArticleBarcode::Reading::NotInStore:
     case ArticleBarcode::Reading::Article:
         break;

@@ -115,8 +115,10 @@ bool ScannerBurst::isDigit(const QKeyEvent *event)
            && text[0] <= QLatin1Char('9');
 }
 
+// A scanner may end its code with a line feed in place of Enter.
 bool ScannerBurst::isEnter(const QKeyEvent *event)
 {
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-           && (event->modifiers() & ~plainKeys) == Qt::NoModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                       || event->text() == QLatin1String("\n") || event->text() == QLatin1String("\r");
+    return enter && (event->modifiers() & ~plainKeys) == Qt::NoModifier;
 }

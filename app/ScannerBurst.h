@@ -12,15 +12,15 @@ class QKeyEvent;
 class QWidget;
 
 // Tells a barcode scanner from the user's typing in one window. A scanner types like a
-// keyboard, but fast: the digits of a code and Enter, a few milliseconds apart, where a
-// person needs a hundred or more between two keys. Installed on the application, it
-// holds back every digit typed in the window while the next key may still follow
-// within maxGap; a run of at least minDigits digits closed by Enter, every key within
-// maxGap of the one before, is a scan: the keys are dropped and scanned() hands on the
-// digits. Anything else is typing: the digits held back go to the control they were
-// typed in, in order, before the key that showed it (or once maxGap has passed), so a
-// person notices no more than a delay of maxGap. docs/main-window.md gives the reasons
-// for the figures.
+// keyboard, but fast: the digits of a code and Enter (or a line feed), a few
+// milliseconds apart, where a person needs a hundred or more between two keys.
+// Installed on the application, it holds back every digit typed in the window while the
+// next key may still follow within maxGap; a run of at least minDigits digits closed by
+// Enter, every key within maxGap of the one before, is a scan: the keys are dropped and
+// scanned() hands on the digits. Anything else is typing: the digits held back go to the
+// control they were typed in, in order, before the key that showed it (or once the
+// release timer has run out), so a person notices a delay of some 60 ms at most.
+// docs/main-window.md gives the reasons for the figures.
 class ScannerBurst : public QObject
 {
     Q_OBJECT

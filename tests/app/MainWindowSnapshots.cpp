@@ -2,10 +2,12 @@
 // Starts the program on the database of the program folder, as the entry does, and
 // saves PNGs of the main window filling the screen: as it starts, on a card whose
 // goods are all sold, on a card with an oversold article (when the store has one),
-// with the returns tab in front, sorted by name, and with the card pane's pop-up menu.
+// with the returns tab in front, sorted by name, with the sale dialog of a scanned price
+// tag and the message of a misread code, and with the card pane's pop-up menu.
 // Run under Xvfb with the screen size wanted; not a test. The lists save their layout
 // files into the program folder at the end, as the program does.
 #include "ApplicationComponents.h"
+#include "ArticleBarcode.h"
 #include "DataGrid.h"
 #include "DataSource.h"
 #include "Dataset.h"
@@ -23,6 +25,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -53,6 +56,24 @@ bool moveToCard(Dataset *cards, const std::function<bool(double, double)> &wante
     return false;
 }
 
+// A scan of the first article of the last card: the sale dialog over the window, then
+// a code with a wrong check digit and its message.
+void grabScan(TForm1 *form1)
+{
+    Dataset *cards = form1->cardPane()->dataSet();
+    cards->last();
+    const QString code = ArticleBarcode::ofArticle(form1->goodsPane()->dataSet()->fieldByName(QStringLiteral("Id"))->asInteger());
+    cards->first();
+    auto *sale = ApplicationComponents::find<QWidget>(QStringLiteral("fDProdano"));
+    Modals::whenShown(sale, [form1, sale] {
+        Snapshots::saveSettled(sale, QStringLiteral("fDProdano-scan"));
+        save(form1, QStringLiteral("Form1-scan"));
+    });
+    form1->BarcodeScan(code);
+    Modals::onNextBox([](QMessageBox *box) { Snapshots::saveSettled(box, QStringLiteral("scan-wrong-check-digit")); });
+    form1->BarcodeScan(code.left(12) + QString::number((code.right(1).toInt() + 1) % 10));
+}
+
 void grabAll(TForm1 *form1)
 {
     // Without a window manager nothing maximises the window: do it here.
@@ -78,6 +99,7 @@ void grabAll(TForm1 *form1)
     form1->FrameM1_gTitleButtonClick(QStringLiteral("Name"));
     form1->aCardExecute();
     save(form1, QStringLiteral("Form1-by-name"));
+    grabScan(form1);
 
     DataGrid *grid = form1->cardPane()->_g;
     const QPoint at = grid->viewport()->mapToGlobal(QPoint(200, 40));

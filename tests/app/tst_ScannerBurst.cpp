@@ -24,7 +24,8 @@ private slots:
     void heldDigitsGoOnWhenNoKeyFollows();
 
 private:
-    // Keys typed into the focused control, each gap ms after the one before; "\n" is Enter.
+    // Keys typed into the focused control, each gap ms after the one before; "\n" is
+    // Enter, "~" a line feed (what X gives for a typed "\n").
     void type(const QString &keys, const QList<int> &gaps);
 
     std::unique_ptr<QWidget> window;
@@ -62,6 +63,9 @@ void tst_ScannerBurst::type(const QString &keys, const QList<int> &gaps)
         now += gaps.value(i, gaps.last());
         if (keys[i] == QLatin1Char('\n'))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (keys[i] == QLatin1Char('~'))
+            QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("\n"),
+                                Qt::NoModifier);
         else
             QTest::keyClick(QApplication::focusWidget(), keys[i].toLatin1());
     }
@@ -78,6 +82,7 @@ void tst_ScannerBurst::paceTellsScannerFromTyping_data()
     const QString code = QStringLiteral("2000000001258\n");
     QTest::newRow("scanner, 5 ms") << code << QList<int>{500, 5} << "2000000001258" << "" << 0;
     QTest::newRow("scanner at the limit, 40 ms") << code << QList<int>{500, 40} << "2000000001258" << "" << 0;
+    QTest::newRow("a line feed for Enter") << "2000000001258~" << QList<int>{500, 5} << "2000000001258" << "" << 0;
     QTest::newRow("an EAN-8 is a scan too") << "40063810\n" << QList<int>{500, 3} << "40063810" << "" << 0;
     QTest::newRow("typing, 150 ms") << code << QList<int>{500, 150} << "" << "2000000001258" << 1;
     QTest::newRow("just slower than a scanner, 41 ms") << code << QList<int>{500, 41} << "" << "2000000001258" << 1;

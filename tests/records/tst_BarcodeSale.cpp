@@ -140,11 +140,11 @@ void tst_BarcodeSale::refusedCodes_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
     QTest::newRow("wrong check digit") << "2000000000061"
-                                       << "Штрихкод \"2000000000061\" не прочитан: неверная контрольная цифра.";
+                                       << "Штрихкод \"2000000000061\": неверная контрольная цифра.";
     QTest::newRow("unknown article") << "2000000000992" << "Товар со штрихкодом \"2000000000992\" не найден.";
     QTest::newRow("a maker's EAN-13") << "4006381333931" << "Товар со штрихкодом \"4006381333931\" не найден.";
     QTest::newRow("twelve digits") << "200000000006"
-                                   << "Штрихкод \"200000000006\" не прочитан: в нём должно быть 13 цифр.";
+                                   << "Штрихкод \"200000000006\": нужно 13 цифр.";
 }
 
 // The message names the code; the window stays where it was and the focus goes back to
