@@ -12,6 +12,8 @@
 #include "TfAdress.h"
 #include "TfAktUcenka.h"
 #include "TfAktUcenkaList.h"
+#include "TfVyplata.h"
+#include "TfVyplataList.h"
 #include "TfCard.h"
 #include "TfConst.h"
 #include "TfDProdano.h"
@@ -67,6 +69,8 @@ void ProgramWindows::createAll()
     create<TFormAbout>("FormAbout");
     create<TfAktUcenkaList>("fAktUcenkaList");
     create<TfAktUcenka>("fAktUcenka");
+    create<TfVyplataList>("fVyplataList");
+    create<TfVyplata>("fVyplata");
     create<TfFilterCard>("fFilterCard");
     create<TfKemList>("fKemList");
     create<TfKem>("fKem");

@@ -365,6 +365,8 @@ void TForm1::createMainMenu()
     mDocuments->setObjectName(QStringLiteral("mDocuments"));
     nAktUcenkaList = addWindowItem(mDocuments, "nAktUcenkaList", QStringLiteral("Акты об уценке..."),
                                    QStringLiteral("fAktUcenkaList"));
+    nVyplataList = addWindowItem(mDocuments, "nVyplataList", QStringLiteral("Расчеты с комитентами..."),
+                                 QStringLiteral("fVyplataList"));
 
     mReports = MainMenu1->addMenu(QStringLiteral("Отчеты"));
     mReports->setObjectName(QStringLiteral("mReports"));

@@ -206,6 +206,7 @@ private:
     QAction *nEdIzmList;     // fEdIzmList
     QAction *nProizList;     // fProizList
     QAction *nAktUcenkaList; // fAktUcenkaList
+    QAction *nVyplataList;   // fVyplataList
     QAction *N34;            // rTOCardPrihod
     QAction *N12;            // rTOSum
     QAction *N24;            // rTOCard

@@ -273,7 +273,8 @@ CREATE VIEW qVyplata AS
 SELECT Id, Id_Fiz, DateZ, Nom, Summa, Prim, G
 FROM Vyplata;
 
--- The consignors with their settlement: sold, commission, due, paid and owed.
+-- The consignors with their settlement: sold, commission, due, paid and owed; Dolg is
+-- 1 when the store owes the consignor money.
 CREATE VIEW qFizSaldo AS
 SELECT f.id AS Id,
        f.Name AS Name,
@@ -283,7 +284,8 @@ SELECT f.id AS Id,
        coalesce(s.Komissiya, 0) AS Komissiya,
        coalesce(s.KVyplate, 0) AS KVyplate,
        coalesce(s.Vyplacheno, 0) AS Vyplacheno,
-       coalesce(s.Saldo, 0) AS Saldo
+       coalesce(s.Saldo, 0) AS Saldo,
+       (coalesce(s.Saldo, 0) > 0) AS Dolg
 FROM Fiz f
 LEFT JOIN FizSum s ON s.Id_Fiz = f.id;
 

@@ -1,0 +1,243 @@
+// The settlements window and the payout dialog on the small store with one more
+// consignor, ЯКОВЛЕВА, who sold goods for 1000 at 20 % and is owed 800: the proposed
+// payout, the question for a sum above the balance and each answer, the numbers of the
+// year, the balances read again after a save, the filter of the owed ones.
+#include "ActsFixture.h"
+#include "Modals.h"
+#include "VelmarTestMain.h"
+
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "DateSerial.h"
+#include "EnterExitDatePicker.h"
+#include "Field.h"
+#include "ProgramClock.h"
+#include "TDMSprav.h"
+#include "TDMVyplata.h"
+#include "TFrameM.h"
+#include "TfVyplata.h"
+#include "TfVyplataList.h"
+#include "TwwDBEdit.h"
+#include "TwwDBLookupCombo.h"
+#include "TwwDBSpinEdit.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <memory>
+
+using Button = QMessageBox::StandardButton;
+
+namespace {
+
+const QString aboveBalance = QStringLiteral("Сумма выплаты больше задолженности перед комитентом! Продолжить?");
+const int consignor = 9001;
+
+QString focusedName(const QWidget *dialog)
+{
+    const QWidget *focused = dialog->focusWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+} // namespace
+
+class tst_TfVyplata : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ProgramClock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(10, 0))); }
+    void cleanupTestCase() { ProgramClock::reset(); }
+    void init();
+    void cleanup();
+
+    void newPayoutProposesTheBalance();
+    void sumAboveBalance_data();
+    void sumAboveBalance();
+    void numbersRunWithinTheYear();
+    void editingKeepsItsOwnSumOutOfTheQuestion();
+    void owedOnlyFilter();
+    void salesAndPayoutsFollowTheConsignor();
+
+private:
+    void setUp();
+    QString openNew(const std::function<void()> &step);
+    QString balanceOf(int fiz);
+
+    std::unique_ptr<ActsFixture> f;
+    TDMVyplata *module = nullptr;
+    TfVyplata *dialog = nullptr;
+    TfVyplataList *window = nullptr;
+};
+
+void tst_TfVyplata::init()
+{
+    try {
+        setUp();
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+}
+
+void tst_TfVyplata::setUp()
+{
+    f = std::make_unique<ActsFixture>();
+    f->db.exec(QStringLiteral(
+        "INSERT INTO Fiz (id, Name, Pasp_S, Pasp_N) VALUES (9001, 'ЯКОВЛЕВА ОЛЬГА ПЕТРОВНА', '2804', '112233');"
+        "INSERT INTO Predmet (id, Name) VALUES (9001, 'ШУБА НОРКОВАЯ');"
+        "INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (9001, 9001, 46150);"
+        "INSERT INTO Tovar (Id, Id_Card, Id_Predmet, ID_EdIzm, Kol1, Cena1, Procent) VALUES (9001, 9001, 9001, 1, 2, 500, 20);"
+        "INSERT INTO DProdano (ID, ID_Tovar, DateZ, Kol, Cena) VALUES (9001, 9001, 46160, 2, 500);"
+        "INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (9001, 1, 46100, 4, 10), (9002, 2, 45700, 9, 10);"));
+    f->module->qFiz->open();
+    window = f->add<TfVyplataList>("fVyplataList");
+    dialog = f->add<TfVyplata>("fVyplata");
+    module = TDMVyplata::shared();
+    Modals::answerEveryBox(QMessageBox::Ok);
+    Modals::journalInto(&f->journal);
+    window->refreshBalances();
+    QVERIFY(module->qFizSaldo->locate(QStringLiteral("Id"), consignor));
+}
+
+void tst_TfVyplata::cleanup()
+{
+    f.reset();
+}
+
+QString tst_TfVyplata::openNew(const std::function<void()> &step)
+{
+    Modals::whenShown(dialog, step);
+    const QString saved = dialog->OpenRecord(true, true);
+    window->refreshBalances();
+    return saved;
+}
+
+QString tst_TfVyplata::balanceOf(int fiz)
+{
+    return f->db.scalar(QStringLiteral("SELECT printf('%.2f', Saldo) FROM FizSum WHERE Id_Fiz = %1").arg(fiz)).toString();
+}
+
+void tst_TfVyplata::newPayoutProposesTheBalance()
+{
+    QString caption, number, date, person, sum, focused;
+    double proposed = 0;
+    openNew([&] {
+        proposed = module->qVyplataEdit->fieldByName(QStringLiteral("Summa"))->asFloat();
+        caption = dialog->windowTitle();
+        number = dialog->Nom->text();
+        date = dialog->DateZ->text();
+        person = dialog->Fiz->text();
+        sum = dialog->Summa->text();
+        focused = focusedName(dialog);
+    });
+    QCOMPARE(caption, QStringLiteral("Выплата комитенту [Новый]"));
+    QCOMPARE(number, QStringLiteral("5")); // № 4 is the last of 2026; № 9 was of 2025
+    QCOMPARE(date, QStringLiteral("15.06.2026"));
+    QCOMPARE(person, QStringLiteral("ЯКОВЛЕВА ОЛЬГА ПЕТРОВНА"));
+    QCOMPARE(proposed, 800.0);
+    QVERIFY2(sum.startsWith(QStringLiteral("800")), qPrintable(sum));
+    QCOMPARE(focused, QStringLiteral("Nom"));
+}
+
+void tst_TfVyplata::sumAboveBalance_data()
+{
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<int>("answer"); // 0: no question
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("balance");
+
+    QTest::newRow("the balance itself: no question") << "800" << 0 << true << "0.00";
+    QTest::newRow("a part") << "300,50" << 0 << true << "499.50";
+    QTest::newRow("above, Yes: saved, the store is owed") << "900" << int(Button::Yes) << true << "-100.00";
+    QTest::newRow("above, No: back to the sum") << "800,01" << int(Button::No) << false << "800.00";
+}
+
+void tst_TfVyplata::sumAboveBalance()
+{
+    QFETCH(QString, sum);
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(QString, balance);
+    if (answer)
+        Modals::answerBox(Button(answer));
+
+    bool stayedOpen = false;
+    QString focused;
+    const QString savedId = openNew([&] {
+        dialog->Summa->setFocus();
+        dialog->Summa->selectAll();
+        QTest::keyClicks(dialog->Summa, sum);
+        QTest::mouseClick(dialog->_bOK, Qt::LeftButton);
+        stayedOpen = dialog->isVisible();
+        focused = focusedName(dialog);
+    });
+
+    QCOMPARE(Modals::texts(), answer ? QStringList{aboveBalance} : QStringList());
+    QCOMPARE(savedId.isEmpty(), !saved);
+    QCOMPARE(stayedOpen, !saved);
+    if (!saved)
+        QCOMPARE(focused, QStringLiteral("Summa"));
+    QCOMPARE(balanceOf(consignor), balance);
+    // The window's list shows the balance saved and stays on the consignor.
+    QCOMPARE(module->qFizSaldo->fieldByName(QStringLiteral("Id"))->asInteger(), consignor);
+    QCOMPARE(QString::asprintf("%.2f", module->qFizSaldo->fieldByName(QStringLiteral("Saldo"))->asFloat()), balance);
+}
+
+void tst_TfVyplata::numbersRunWithinTheYear()
+{
+    const auto saveWithNumber = [&](int number) {
+        return openNew([&] {
+            module->qVyplataEdit->fieldByName(QStringLiteral("Nom"))->setValue(number);
+            module->qVyplataEdit->fieldByName(QStringLiteral("Summa"))->setValue(1);
+            QTest::mouseClick(dialog->_bOK, Qt::LeftButton);
+        });
+    };
+    QVERIFY(!saveWithNumber(5).isEmpty());
+    QVERIFY(saveWithNumber(4).isEmpty());
+    QCOMPARE(Modals::texts(), QStringList{QStringLiteral("Документ №4 2026г. уже имеется!")});
+    QVERIFY(!saveWithNumber(9).isEmpty()); // № 9 of 2025 does not count in 2026
+    QCOMPARE(f->db.scalar(QStringLiteral("SELECT group_concat(Nom) FROM (SELECT Nom FROM Vyplata WHERE G = 2026 ORDER BY Nom)"))
+                 .toString(),
+             QStringLiteral("4,5,9"));
+}
+
+// An edited payout of 300 to a consignor owed 500 after it may grow to 800 unasked.
+void tst_TfVyplata::editingKeepsItsOwnSumOutOfTheQuestion()
+{
+    f->db.exec(QStringLiteral("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (9100, 9001, 46180, 7, 300)"));
+    window->refreshBalances();
+    module->showConsignor(consignor);
+    QVERIFY(module->qVyplata->locate(QStringLiteral("Id"), 9100));
+    Modals::whenShown(dialog, [&] {
+        module->qVyplataEdit->fieldByName(QStringLiteral("Summa"))->setValue(800);
+        QTest::mouseClick(dialog->_bOK, Qt::LeftButton);
+    });
+    QCOMPARE(dialog->OpenRecord(false, true), QStringLiteral("9100"));
+    QVERIFY(Modals::texts().isEmpty());
+    QCOMPARE(balanceOf(consignor), QStringLiteral("0.00"));
+}
+
+void tst_TfVyplata::owedOnlyFilter()
+{
+    const int all = f->db.scalar(QStringLiteral("SELECT count(*) FROM Fiz")).toInt();
+    const int owed = f->db.scalar(QStringLiteral("SELECT count(*) FROM FizSum WHERE Saldo > 0")).toInt();
+    QVERIFY(owed > 0 && owed < all);
+    window->cbDolg->setChecked(true);
+    QCOMPARE(module->qFizSaldo->recordCount(), owed);
+    QCOMPARE(module->qFizSaldo->fieldByName(QStringLiteral("Id"))->asInteger(), consignor);
+    window->cbDolg->setChecked(false);
+    QCOMPARE(module->qFizSaldo->recordCount(), all);
+}
+
+void tst_TfVyplata::salesAndPayoutsFollowTheConsignor()
+{
+    QVERIFY(module->qFizSaldo->locate(QStringLiteral("Id"), consignor));
+    QCOMPARE(module->qFizProdano->recordCount(), 1);
+    QCOMPARE(module->qFizProdano->fieldByName(QStringLiteral("KVyplate"))->asFloat(), 800.0);
+    QCOMPARE(module->qVyplata->recordCount(), 0);
+    QVERIFY(module->qFizSaldo->locate(QStringLiteral("Id"), 1));
+    QCOMPARE(module->qVyplata->fieldByName(QStringLiteral("Nom"))->asInteger(), 4);
+}
+
+VELMAR_TEST_MAIN(tst_TfVyplata)
+#include "tst_TfVyplata.moc"
