@@ -395,6 +395,14 @@ void collect(const NodePtr &node, std::vector<ReportExpression::AggregateUse> &u
         collect(arg, uses);
 }
 
+void collectFields(const NodePtr &node, std::vector<ReportExpression::FieldUse> &uses)
+{
+    if (node->kind == Node::Kind::Field)
+        uses.push_back({node->alias, node->name});
+    for (const NodePtr &arg : node->args)
+        collectFields(arg, uses);
+}
+
 } // namespace
 
 ReportExpression ReportExpression::parse(const QString &text)
@@ -414,6 +422,14 @@ std::vector<ReportExpression::AggregateUse> ReportExpression::aggregates() const
     std::vector<AggregateUse> uses;
     if (root_)
         collect(root_, uses);
+    return uses;
+}
+
+std::vector<ReportExpression::FieldUse> ReportExpression::fields() const
+{
+    std::vector<FieldUse> uses;
+    if (root_)
+        collectFields(root_, uses);
     return uses;
 }
 

@@ -33,10 +33,19 @@ public:
         Node *node;
     };
 
+    // A field the expression reads: the data source's alias and the field's name.
+    struct FieldUse
+    {
+        QString alias;
+        QString field;
+    };
+
     static ReportExpression parse(const QString &text);
 
     QVariant evaluate(const ExpressionContext &context) const;
     std::vector<AggregateUse> aggregates() const;
+    // Every field read anywhere in the expression, in the order written.
+    std::vector<FieldUse> fields() const;
     static void setSlot(const AggregateUse &use, int slot);
     // The argument of an aggregate for the current row (1 for COUNT).
     static QVariant argument(const AggregateUse &use, const ExpressionContext &context);

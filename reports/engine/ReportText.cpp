@@ -76,3 +76,15 @@ std::vector<ReportExpression::AggregateUse> ReportText::aggregates() const
     }
     return uses;
 }
+
+std::vector<ReportExpression::FieldUse> ReportText::fields() const
+{
+    std::vector<ReportExpression::FieldUse> uses;
+    for (const Segment &segment : segments_) {
+        if (segment.isExpression) {
+            const auto more = segment.expression.fields();
+            uses.insert(uses.end(), more.begin(), more.end());
+        }
+    }
+    return uses;
+}

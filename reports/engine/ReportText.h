@@ -19,6 +19,7 @@ public:
     QString evaluate(const ExpressionContext &context, const QString &format = QString()) const;
     bool isConstant() const;
     std::vector<ReportExpression::AggregateUse> aggregates() const;
+    std::vector<ReportExpression::FieldUse> fields() const;
 
 private:
     struct Segment

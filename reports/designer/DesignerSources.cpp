@@ -1,0 +1,40 @@
+#include "DesignerSources.h"
+
+#include "ReportError.h"
+#include "ReportText.h"
+
+const DesignerSources::Source *DesignerSources::find(const QString &alias) const
+{
+    for (const Source &source : sources_) {
+        if (source.alias.compare(alias, Qt::CaseInsensitive) == 0)
+            return &source;
+    }
+    return nullptr;
+}
+
+QStringList DesignerSources::bandSources() const
+{
+    QStringList aliases;
+    for (const Source &source : sources_) {
+        if (source.forBands)
+            aliases.append(source.alias);
+    }
+    return aliases;
+}
+
+void DesignerSources::check(const QString &text) const
+{
+    const ReportText parsed = ReportText::parse(text);
+    if (sources_.empty())
+        return;
+    for (const ReportExpression::FieldUse &use : parsed.fields()) {
+        const Source *source = find(use.alias);
+        if (!source)
+            throw ReportError(QStringLiteral("Источник данных \"%1\" шаблону не предлагается.").arg(use.alias));
+        const bool known = std::any_of(source->fields.begin(), source->fields.end(), [&use](const Field &field) {
+            return field.name.compare(use.field, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            throw ReportError(QStringLiteral("В источнике данных \"%1\" нет поля \"%2\".").arg(source->alias, use.field));
+    }
+}
