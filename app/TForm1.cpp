@@ -232,6 +232,7 @@ void TForm1::createCardMenu()
     connect(pmCardPrintTags, &QAction::triggered, this, guarded([this](bool) { N17Click(); }));
     connect(pmCardPrintEmptyTags, &QAction::triggered, this, guarded([this](bool) { N23Click(); }));
     FrameM1->_Navigator->setOnClick(FrameM1->_Report, guarded([this](QObject *sender) { FrameM1_ReportClick(sender); }));
+    FrameM1->_Navigator->setOnClick(FrameM1->_Edit, guarded([this](QObject *sender) { FrameM1_EditClick(sender); }));
 
     DataGrid *grid = FrameM1->_g;
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -691,6 +692,12 @@ void TForm1::FrameM1_ReportClick(QObject *sender)
 {
     FrameM1->_ReportClick(sender);
     cardPrints()->FrameM1_ReportClick();
+}
+
+void TForm1::FrameM1_EditClick(QObject *sender)
+{
+    FrameM1->_EditClick(sender);
+    cardPrints()->FrameM1_EditClick();
 }
 
 void TForm1::N26Click()

@@ -74,6 +74,7 @@ public:
     void FrameM3_gDrawDataCell(DataCellPaint &cell);
     // The return act of the current return, and its template.
     void FrameM1_ReportClick(QObject *sender);
+    void FrameM1_EditClick(QObject *sender);
     void N26Click();
     void N17Click();
     void N23Click();

@@ -2,10 +2,12 @@
 
 #include "BandedReport.h"
 #include "CardListStatement.h"
+#include "CardTemplateSources.h"
 #include "Dataset.h"
 #include "Field.h"
 #include "Parameter.h"
 #include "ProgramValues.h"
+#include "ReportDesigner.h"
 #include "TApplication.h"
 #include "TDMSprav.h"
 
@@ -119,4 +121,11 @@ void CardPrints::N23Click()
     rCard->loadFromFile(templatePath(QStringLiteral("CennikiEmpty.frf")));
     rCard->setTitle(QStringLiteral("Пустой лист ценников"));
     rCard->showReport(window_);
+}
+
+void CardPrints::FrameM1_EditClick()
+{
+    rCard->loadFromFile(templatePath(QStringLiteral("Card.frf")));
+    ReportDesigner frDesigner(rCard, CardTemplateSources::build(module_, qCenniki), window_);
+    frDesigner.exec();
 }

@@ -25,7 +25,7 @@ class TDMSprav;
 // dsCard (the goods of the current card), dsDProdano, dsDVozvrat, dsDUcenka (the
 // movements of the current article, which the data module keeps in step) and
 // dsCenniki (qCenniki); the current card, its consignor and the constants are offered
-// as qCardGrid, qFiz and qConst.
+// as qCardGrid, qFiz and qConst. The card template opens in the designer (frDesigner).
 class CardPrints : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
     void N26Click();
     void N17Click();
     void N23Click();
+    // The card template in the designer, modally; saving writes the template file.
+    void FrameM1_EditClick();
 
     // The lines of qCenniki for a card list statement (its first line, "Select *", left out).
     static QStringList priceTagSql(const QStringList &cardListSql);

@@ -400,6 +400,11 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: step = QPointF(1, 0); break;
     case Qt::Key_Up: step = QPointF(0, -1); break;
     case Qt::Key_Down: step = QPointF(0, 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!document_->selection().isEmpty())
+            emit objectActivated(document_->selection().first());
+        return;
     default: QWidget::keyPressEvent(event); return;
     }
     if (document_->selection().isEmpty())

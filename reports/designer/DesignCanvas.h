@@ -45,7 +45,7 @@ public:
     static constexpr int bandGap = 6;
 
 signals:
-    // A double click on an object: the designer opens its text.
+    // A double click on an object, or Enter: the designer opens its text.
     void objectActivated(const ObjectRef &ref);
 
 protected:

@@ -189,12 +189,16 @@ bool TemplateDocument::paste(const QMimeData *data)
     return true;
 }
 
-void TemplateDocument::changeSelected(const QString &text, const std::function<void(ReportObject &)> &change)
+void TemplateDocument::changeSelected(const QString &text, const std::function<void(ReportObject &)> &change,
+                                      int mergeId)
 {
-    edit(text, [&](ReportTemplate &report, ObjectRefs &selection) {
-        for (const ObjectRef &ref : selection)
-            change(TemplateEdits::object(report, ref));
-    });
+    edit(
+        text,
+        [&](ReportTemplate &report, ObjectRefs &selection) {
+            for (const ObjectRef &ref : selection)
+                change(TemplateEdits::object(report, ref));
+        },
+        mergeId);
 }
 
 void TemplateDocument::addBand(int index, const ReportBand &band)
@@ -231,9 +235,10 @@ void TemplateDocument::setBandHeight(int band, double height)
          [&](ReportTemplate &report, ObjectRefs &) { TemplateEdits::setBandHeight(report, band, height); });
 }
 
-void TemplateDocument::changeBand(int band, const QString &text, const std::function<void(ReportBand &)> &change)
+void TemplateDocument::changeBand(int band, const QString &text, const std::function<void(ReportBand &)> &change,
+                                  int mergeId)
 {
-    edit(text, [&](ReportTemplate &report, ObjectRefs &) { change(report.bands.at(size_t(band))); });
+    edit(text, [&](ReportTemplate &report, ObjectRefs &) { change(report.bands.at(size_t(band))); }, mergeId);
 }
 
 void TemplateDocument::setPage(const ReportPageSetup &page)

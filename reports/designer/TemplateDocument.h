@@ -62,13 +62,14 @@ public:
     QMimeData *copySelection() const;
     // Objects from the clipboard into the current band; false when it holds none.
     bool paste(const QMimeData *data);
-    void changeSelected(const QString &text, const std::function<void(ReportObject &)> &change);
+    void changeSelected(const QString &text, const std::function<void(ReportObject &)> &change, int mergeId = -1);
 
     void addBand(int index, const ReportBand &band);
     void removeBand(int index);
     void moveBand(int from, int to);
     void setBandHeight(int band, double height);
-    void changeBand(int band, const QString &text, const std::function<void(ReportBand &)> &change);
+    void changeBand(int band, const QString &text, const std::function<void(ReportBand &)> &change,
+                    int mergeId = -1);
     void setPage(const ReportPageSetup &page);
 
     // Called by the undo commands.

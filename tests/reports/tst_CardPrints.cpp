@@ -7,7 +7,10 @@
 #include "MainWindowFixture.h"
 #include "Modals.h"
 #include "ProgramValues.h"
+#include "ReportDesigner.h"
+#include "ReportFixture.h"
 #include "ReportPreview.h"
+#include "TemplateDocument.h"
 #include "TForm1.h"
 #include "TFrameM.h"
 #include "VelmarTestMain.h"
@@ -148,6 +151,47 @@ private slots:
         const PreparedReport &report = prints()->rCard->prepared();
         QVERIFY(!report.pagesContaining(persons->fieldByName("Name")->asString()).empty());
         QVERIFY(!report.pagesContaining(QStringLiteral("СИНЯЯ")).empty());
+    }
+
+    // The template button opens the card template in the designer, modally; a field moved
+    // there and saved prints moved on the card.
+    void templateButtonDesignsTheCardTemplate()
+    {
+        window_->moveTo(3);
+        QCOMPARE(form()->cardPane()->_Edit->toolTip(), QStringLiteral("Шаблон..."));
+        QVERIFY(form()->cardPane()->_Edit->isVisible());
+        form()->cardPane()->_Report->click();
+        const QString title = QStringLiteral("Учетная карточка №3");
+        const QRectF before = ReportFixture::itemWithText(prints()->rCard->prepared().pages[0], title)->rect;
+
+        QString designed;
+        bool modal = false;
+        Modals::onNextDialog([&](QWidget *window) {
+            auto *designer = qobject_cast<ReportDesigner *>(window);
+            QVERIFY(designer);
+            modal = designer->isModal();
+            TemplateDocument *doc = designer->document();
+            designed = doc->fileName();
+            const auto &objects = doc->model().bands[0].objects;
+            for (int i = 0; i < int(objects.size()); ++i) {
+                if (objects[size_t(i)].text == QLatin1String("[TITLE]"))
+                    doc->select({{0, i}});
+            }
+            QCOMPARE(doc->selection().size(), 1);
+            doc->moveSelection(QPointF(0, 2));
+            doc->changeSelected(QStringLiteral("размер"), [](ReportObject &o) { o.rect.setWidth(120); });
+            designer->action(QStringLiteral("save"))->trigger();
+            designer->close();
+        });
+        form()->cardPane()->_Edit->click();
+        QCOMPARE(designed, AppDir + QStringLiteral("/frReports/Card.frf"));
+        QVERIFY(modal);
+        QVERIFY(Modals::boxes().isEmpty());
+
+        form()->cardPane()->_Report->click();
+        const QRectF after = ReportFixture::itemWithText(prints()->rCard->prepared().pages[0], title)->rect;
+        QCOMPARE(after.topLeft(), before.topLeft() + QPointF(0, 2));
+        QCOMPARE(after.width(), 120.0);
     }
 
     void wholeListOfNoCardsAsksWithZeroAndPrintsNothing()
