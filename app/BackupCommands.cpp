@@ -1,6 +1,7 @@
 #include "BackupCommands.h"
 
 #include "BackgroundBackup.h"
+#include "BackgroundFileCheck.h"
 #include "BackupFolder.h"
 #include "BackupProgress.h"
 #include "ProgramClock.h"
@@ -63,18 +64,27 @@ void BackupCommands::restoreCopy()
     DatabaseRestore::checkCopy(copy);
     if (!confirmRestore(copy, path, folder))
         return;
+    replaceDatabase(copy, parent_);
+}
+
+void BackupCommands::replaceDatabase(const QString &copy, QWidget *parent)
+{
+    Connection *connection = openConnection();
+    const QString path = connection->path();
+    BackgroundFileCheck::stop();
     BackgroundBackup::wait();
     connection->close();
     QString kept;
     try {
-        BackupProgress progress(QStringLiteral("Восстановление из резервной копии..."), parent_);
-        kept = DatabaseRestore::restore(copy, path, folder, ProgramClock::now(), progress.callback());
+        BackupProgress progress(QStringLiteral("Восстановление из резервной копии..."), parent);
+        kept = DatabaseRestore::restore(copy, path, BackupFolder::of(path), ProgramClock::now(),
+                                        progress.callback());
     } catch (...) {
         reopen(connection, path);
         throw;
     }
     reopen(connection, path);
-    QMessageBox::information(parent_, QStringLiteral("Резервная копия"),
+    QMessageBox::information(parent, QStringLiteral("Резервная копия"),
                              QStringLiteral("База данных восстановлена из копии:\n%1\n\n"
                                             "Заменённый файл сохранён:\n%2")
                                  .arg(copy, kept));

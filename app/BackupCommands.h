@@ -20,6 +20,10 @@ public:
 
     explicit BackupCommands(QWidget *parent);
 
+    // Puts copy in place of the open database (the replaced file goes to the archive),
+    // closing every query first and opening them again after, and says so.
+    static void replaceDatabase(const QString &copy, QWidget *parent);
+
 public slots:
     void createCopy();
     void restoreCopy();

@@ -1,5 +1,6 @@
 #include "OpeningCheck.h"
 
+#include "BackupCommands.h"
 #include "BackupFolder.h"
 #include "BackupProgress.h"
 #include "ProgramClock.h"
@@ -24,7 +25,8 @@ namespace {
 
 bool OpeningCheck::run(const QString &path, QWidget *parent)
 {
-    const DatabaseFileCheck::Result result = DatabaseFileCheck::inspect(path);
+    const DatabaseFileCheck::Result result = DatabaseFileCheck::inspect(path, DatabaseFileCheck::busyTimeoutMs,
+                                                                            DatabaseFileCheck::Depth::Schema);
     switch (result.state) {
     case DatabaseFileCheck::State::Good:
         return true;
@@ -41,10 +43,34 @@ bool OpeningCheck::run(const QString &path, QWidget *parent)
 
 void OpeningCheck::offerCopy(const QString &path, const QString &problem, QWidget *parent)
 {
+    QString missing;
+    const QString copy = askForCopy(path, problem, missing, parent);
+    if (copy.isEmpty())
+        refuse(missing.isEmpty() ? problem : missing);
+    BackupProgress progress(QStringLiteral("Восстановление из резервной копии..."), parent);
+    DatabaseRestore::restore(copy, path, BackupFolder::of(path), ProgramClock::now(), progress.callback());
+}
+
+// On No the clerk goes on working: a sale may not wait, and "Восстановить из резервной
+// копии..." stays at hand.
+void OpeningCheck::offerCopyOfOpenDatabase(const QString &path, const QString &problem, QWidget *parent)
+{
+    QString missing;
+    const QString copy = askForCopy(path, problem, missing, parent);
+    if (!missing.isEmpty())
+        QMessageBox::warning(parent, QStringLiteral("Файл базы данных повреждён"), missing);
+    if (!copy.isEmpty())
+        BackupCommands::replaceDatabase(copy, parent);
+}
+
+QString OpeningCheck::askForCopy(const QString &path, const QString &problem, QString &missing, QWidget *parent)
+{
     const QString folder = BackupFolder::of(path);
     const QString copy = DatabaseRestore::newestGoodCopy(folder, path);
-    if (copy.isEmpty())
-        refuse(problem + QStringLiteral("\n\nИсправной резервной копии в папке %1 нет.").arg(folder));
+    if (copy.isEmpty()) {
+        missing = problem + QStringLiteral("\n\nИсправной резервной копии в папке %1 нет.").arg(folder);
+        return {};
+    }
     const QDateTime taken = BackupRotation::takenFrom(QFileInfo(copy).fileName(), path);
     const QString question = problem
                            + QStringLiteral("\n\nВосстановить базу данных из последней исправной резервной копии "
@@ -54,7 +80,6 @@ void OpeningCheck::offerCopy(const QString &path, const QString &problem, QWidge
     if (QMessageBox::question(parent, QStringLiteral("Файл базы данных повреждён"), question,
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
-        refuse(problem);
-    BackupProgress progress(QStringLiteral("Восстановление из резервной копии..."), parent);
-    DatabaseRestore::restore(copy, path, folder, ProgramClock::now(), progress.callback());
+        return {};
+    return copy;
 }

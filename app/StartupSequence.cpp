@@ -2,6 +2,7 @@
 
 #include "ApplicationComponents.h"
 #include "BackgroundBackup.h"
+#include "BackgroundFileCheck.h"
 #include "BackupFolder.h"
 #include "ProgramClock.h"
 #include "ProgramValues.h"
@@ -71,6 +72,7 @@ void StartupSequence::runAfterDatabaseChosen()
     SetDateDisplayFormat(QStringLiteral("DD.MM.YYYY"));
     TApplication::setHintHidePause(hintHidePauseMs);
     MarkRequiredLabels();
+    BackgroundFileCheck::start(DBPath, ApplicationComponents::find<QWidget>(QStringLiteral("Form1")));
 }
 
 void StartupSequence::showResources(TFormRes *resources)

@@ -15,24 +15,37 @@ void LookupIndex::build(const Dataset *list, const QString &keyField, const QStr
         return;
     rows_ = list->recordCount();
     const Field *key = list->findField(keyField);
-    const Field *text = list->findField(textField);
-    keys_.reserve(rows_);
-    texts_.reserve(size_t(rows_));
+    if (!key)
+        return;
+    numberKeys_.reserve(rows_);
     // From the bottom up, so that the first row of a repeated key is the one kept.
     for (int row = rows_ - 1; row >= 0; --row) {
-        if (const QVariant value = key ? key->valueAt(row) : QVariant(); !value.isNull())
-            keys_.insert(keyForm(value), row);
-        texts_.emplace_back(text ? text->displayTextAt(row).toCaseFolded() : QString(), row);
+        if (const QVariant value = key->valueAt(row); !value.isNull())
+            slotOf(value) = row;
     }
+}
+
+const std::vector<std::pair<QString, int>> &LookupIndex::texts() const
+{
+    if (textsSorted_ || rows_ < 0)
+        return texts_;
+    const Field *text = list_->findField(textField_);
+    texts_.reserve(size_t(rows_));
+    for (int row = 0; row < rows_; ++row)
+        texts_.emplace_back(text ? text->displayTextAt(row).toCaseFolded() : QString(), row);
     std::sort(texts_.begin(), texts_.end());
+    textsSorted_ = true;
+    return texts_;
 }
 
 void LookupIndex::clear()
 {
     list_ = nullptr;
     rows_ = -1;
-    keys_.clear();
+    numberKeys_.clear();
+    textKeys_.clear();
     texts_.clear();
+    textsSorted_ = false;
 }
 
 bool LookupIndex::isBuiltFor(const Dataset *list, const QString &keyField, const QString &textField) const
@@ -45,14 +58,15 @@ int LookupIndex::rowOfKey(const QVariant &key) const
 {
     if (key.isNull())
         return -1;
-    return keys_.value(keyForm(key), -1);
+    return rowOf(key);
 }
 
 int LookupIndex::rowOfText(const QString &text) const
 {
     const QString folded = text.toCaseFolded();
-    const auto at = std::lower_bound(texts_.begin(), texts_.end(), std::make_pair(folded, -1));
-    return at != texts_.end() && at->first == folded ? at->second : -1;
+    const auto &sorted = texts();
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(folded, -1));
+    return at != sorted.end() && at->first == folded ? at->second : -1;
 }
 
 // The texts with the prefix lie together in the sorted list; the first row among them
@@ -62,18 +76,26 @@ int LookupIndex::rowStartingWith(const QString &text) const
     if (text.isEmpty())
         return -1;
     const QString folded = text.toCaseFolded();
+    const auto &sorted = texts();
     int first = -1;
-    for (auto at = std::lower_bound(texts_.begin(), texts_.end(), std::make_pair(folded, -1));
-         at != texts_.end() && at->first.startsWith(folded); ++at) {
+    for (auto at = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(folded, -1));
+         at != sorted.end() && at->first.startsWith(folded); ++at) {
         if (first < 0 || at->second < first)
             first = at->second;
     }
     return first;
 }
 
-QString LookupIndex::keyForm(const QVariant &key)
+int &LookupIndex::slotOf(const QVariant &key)
 {
     bool number = false;
     const qlonglong value = key.toLongLong(&number);
-    return number ? QStringLiteral("n") + QString::number(value) : QStringLiteral("s") + key.toString();
+    return number ? numberKeys_[value] : textKeys_[key.toString()];
+}
+
+int LookupIndex::rowOf(const QVariant &key) const
+{
+    bool number = false;
+    const qlonglong value = key.toLongLong(&number);
+    return number ? numberKeys_.value(value, -1) : textKeys_.value(key.toString(), -1);
 }

@@ -309,8 +309,12 @@ QVariant TwwDBLookupCombo::keyAt(int row) const
     return field ? field->valueAt(row) : QVariant();
 }
 
+// No key has no row: a combo of a closed or empty dataset shows nothing without the
+// index being built, as every combo does when its list opens at start.
 int TwwDBLookupCombo::rowOfKey(const QVariant &key) const
 {
+    if (key.isNull())
+        return -1;
     return index().rowOfKey(key);
 }
 

@@ -32,11 +32,15 @@ QString accessProblem(const QString &path)
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Runs quick_check; returns the engine's code and, for a row, its text.
-int quickCheck(sqlite3 *db, QString &text)
+// Runs the check of depth; returns the engine's code and, for a row, its text: "ok"
+// when the check found nothing.
+int runCheck(sqlite3 *db, DatabaseFileCheck::Depth depth, QString &text)
 {
+    // Reading the schema parses it: a schema that does not parse is a damaged file.
+    const char *sql = depth == DatabaseFileCheck::Depth::Pages ? "PRAGMA quick_check(1)"
+                                                               : "SELECT iif(count(*) >= 0, 'ok', '') FROM sqlite_schema";
     sqlite3_stmt *statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW)
@@ -49,9 +53,16 @@ int quickCheck(sqlite3 *db, QString &text)
     return rc;
 }
 
+// Asked by the engine every thousand steps: a non-zero answer interrupts the check.
+int stopRequested(void *stop)
+{
+    return static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
+}
+
 } // namespace
 
-DatabaseFileCheck::Result DatabaseFileCheck::inspect(const QString &path, int busyTimeout)
+DatabaseFileCheck::Result DatabaseFileCheck::inspect(const QString &path, int busyTimeout, Depth depth,
+                                                     const std::atomic<bool> *stop)
 {
     const QFileInfo file(path);
     if (!file.isFile())
@@ -64,7 +75,9 @@ DatabaseFileCheck::Result DatabaseFileCheck::inspect(const QString &path, int bu
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeout);
-        rc = quickCheck(db, text);
+        if (stop)
+            sqlite3_progress_handler(db, 1000, stopRequested, const_cast<std::atomic<bool> *>(stop));
+        rc = runCheck(db, depth, text);
     } else {
         text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 struct sqlite3;
 
 // What opening a database file meets before the program uses it, said in Russian for
@@ -30,8 +32,15 @@ public:
     // The busy timeout the program waits for a file another copy holds.
     static constexpr int busyTimeoutMs = 5000;
 
-    // Checks the file at path with PRAGMA quick_check through a read-only connection.
-    static Result inspect(const QString &path, int busyTimeoutMs = DatabaseFileCheck::busyTimeoutMs);
+    // How much of the file a check reads: its schema only (milliseconds: what the
+    // opening waits for), or every page with PRAGMA quick_check (about a second for
+    // each 250 MB: run on a worker thread once the program is open).
+    enum class Depth { Schema, Pages };
+
+    // Checks the file at path through a read-only connection. A check of the pages
+    // ends early, as an IoError, once stop (when given) is set.
+    static Result inspect(const QString &path, int busyTimeoutMs = DatabaseFileCheck::busyTimeoutMs,
+                          Depth depth = Depth::Pages, const std::atomic<bool> *stop = nullptr);
 
     // Why the file at path cannot be written (the file, or its folder, where the
     // database keeps its journal beside it); empty when it can.

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "ApplicationComponents.h"
+#include "BackgroundFileCheck.h"
 #include "Connection.h"
 #include "Dataset.h"
 #include "Field.h"
@@ -33,6 +34,7 @@ MainWindowFixture::MainWindowFixture() : shell_(std::make_unique<ShellFixture>()
 
 MainWindowFixture::~MainWindowFixture()
 {
+    BackgroundFileCheck::stop(); // the start's check reads the file the shell removes
     shell_.reset();
 }
 

@@ -1,8 +1,9 @@
 // The "Сервис" menu's copies as a clerk uses them: a copy into a chosen folder, a restore
 // from a chosen copy (asked first, the replaced file kept, the lists read anew), a copy
 // that may not be restored, and a damaged database offered its newest good copy when it
-// is opened.
+// is opened (a damaged schema) or when the check after opening finds it (damaged pages).
 #include "BackgroundBackup.h"
+#include "BackgroundFileCheck.h"
 #include "MainWindowFixture.h"
 #include "Modals.h"
 #include "OpeningCheck.h"
@@ -74,6 +75,16 @@ void damage(const QString &path)
     file.write(QByteArray(64, '\x5a'));
 }
 
+// The header of the schema's own table, right after the file header on page 1: what the
+// opening's reading of the schema meets.
+void damageSchema(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(100);
+    file.write(QByteArray(12, '\x5a'));
+}
+
 } // namespace
 
 class tst_BackupCommands : public QObject
@@ -87,12 +98,26 @@ private:
 
     QString archive() const { return DatabaseBackup::archiveFolder(database_); }
 
+    // The database damaged in its pages after yesterday's copy and a card deleted, and
+    // opened again as the opening lets it; the damaged file's checksum.
+    QByteArray openDamaged()
+    {
+        Connection *connection = SharedModules::connection();
+        connection->close();
+        DailyBackup::run(database_, archive(), moment.addDays(-1));
+        f_->exec(QStringLiteral("DELETE FROM Card WHERE ID = 4"));
+        damage(database_);
+        connection->open(database_);
+        return checksum(database_);
+    }
+
 private slots:
     void init()
     {
         ProgramClock::setFixed(moment);
         f_ = std::make_unique<MainWindowFixture>();
         BackgroundBackup::wait(); // the day's copy of the start, before the files are touched
+        BackgroundFileCheck::stop(); // and the start's check of the file
         database_ = SharedModules::connection()->path();
         reported_.clear();
         TApplication::setOnException([this](const QString &message) { reported_.append(message); });
@@ -172,34 +197,66 @@ private slots:
         QVERIFY(f_->cards()->isActive());
     }
 
-    // At opening: the newest good copy (the start's of today; yesterday's is older) is
-    // offered and, on Yes, put back.
-    void damagedDatabaseOfferedNewestGoodCopy()
+    // Damage in the pages is found by the check after opening, with the program at work:
+    // the newest good copy (the start's of today; yesterday's is older) is offered and,
+    // on Yes, put in place of the open database, and every query opened again.
+    void damagedPagesOfferedNewestGoodCopy()
     {
-        Connection *connection = SharedModules::connection();
-        connection->close();
-        DailyBackup::run(database_, archive(), moment.addDays(-1));
-        f_->exec(QStringLiteral("DELETE FROM Card WHERE ID = 4"));
-        damage(database_);
+        const QByteArray damaged = openDamaged();
         Modals::answerBox(QMessageBox::Yes);
-        QVERIFY(OpeningCheck::run(database_, nullptr));
-        QVERIFY(Modals::lastBox().text.startsWith(QStringLiteral("Файл базы данных повреждён")));
-        QVERIFY2(Modals::lastBox().text.contains(QStringLiteral("от 18.12.2026 10:00")), qPrintable(Modals::lastBox().text));
-        connection->open(database_);
+        Modals::answerBox(QMessageBox::Ok);
+        BackgroundFileCheck::start(database_, nullptr);
+        QTRY_VERIFY(Modals::texts().size() >= 2);
+        QVERIFY(Modals::texts().at(0).startsWith(QStringLiteral("Файл базы данных повреждён")));
+        QVERIFY2(Modals::texts().at(0).contains(QStringLiteral("от 18.12.2026 10:00")), qPrintable(Modals::texts().at(0)));
+        QVERIFY(Modals::texts().at(1).startsWith(QStringLiteral("База данных восстановлена из копии")));
+        QVERIFY(reported_.isEmpty());
+        Connection *connection = SharedModules::connection();
+        QVERIFY(connection->isOpen());
         QCOMPARE(DatabaseBackup::check(connection->handle()), QStringLiteral("ok"));
         QCOMPARE(cardCount(database_), 5);
-        QVERIFY(!QDir(archive()).entryList({QStringLiteral("*_повреждённая.db")}).isEmpty());
+        QVERIFY(f_->cards()->isActive());
+        const QStringList kept = QDir(archive()).entryList({QStringLiteral("*_повреждённая.db")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(checksum(QDir(archive()).filePath(kept.first())), damaged);
     }
 
-    void damagedDatabaseDeclinedStaysClosed()
+    // No leaves the damaged file open: the clerk goes on and restores later.
+    void damagedPagesDeclinedKeepsWorking()
+    {
+        const QByteArray damaged = openDamaged();
+        Modals::answerBox(QMessageBox::No);
+        BackgroundFileCheck::start(database_, nullptr);
+        QTRY_VERIFY(!Modals::texts().isEmpty());
+        QVERIFY(Modals::texts().at(0).startsWith(QStringLiteral("Файл базы данных повреждён")));
+        QCOMPARE(checksum(database_), damaged);
+        QVERIFY(SharedModules::connection()->isOpen());
+    }
+
+    // Damage the opening's quick reading meets (the schema) is offered the copy before
+    // the file is opened; declined, the file stays closed and as it was.
+    void damagedSchemaDeclinedStaysClosed()
     {
         SharedModules::connection()->close();
         DailyBackup::run(database_, archive(), moment.addDays(-1));
-        damage(database_);
+        damageSchema(database_);
         const QByteArray before = checksum(database_);
         Modals::answerBox(QMessageBox::No);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, OpeningCheck::run(database_, nullptr));
+        QVERIFY(Modals::lastBox().text.startsWith(QStringLiteral("Файл базы данных повреждён")));
         QCOMPARE(checksum(database_), before);
+    }
+
+    void damagedSchemaRestoredBeforeOpening()
+    {
+        SharedModules::connection()->close();
+        DailyBackup::run(database_, archive(), moment.addDays(-1));
+        damageSchema(database_);
+        Modals::answerBox(QMessageBox::Yes);
+        QVERIFY(OpeningCheck::run(database_, nullptr));
+        SharedModules::connection()->open(database_);
+        QCOMPARE(DatabaseBackup::check(SharedModules::connection()->handle()), QStringLiteral("ok"));
+        QCOMPARE(cardCount(database_), 5);
     }
 
 };

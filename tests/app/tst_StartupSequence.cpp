@@ -1,4 +1,5 @@
 #include "ApplicationComponents.h"
+#include "BackgroundFileCheck.h"
 #include "Modals.h"
 #include "ProgramValues.h"
 #include "ShellFixture.h"
@@ -68,6 +69,7 @@ private slots:
     {
         TApplication::setOnException(nullptr);
         TApplication::setHintHidePause(-1);
+        BackgroundFileCheck::stop();
         shell_.reset();
     }
 

@@ -59,6 +59,15 @@ void damage(const QString &path)
     file.write(QByteArray(64, '\x5a'));
 }
 
+void damageSchema(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot damage the file");
+    file.seek(100); // the file header's end: the schema table's page header
+    file.write(QByteArray(12, '\x5a'));
+}
+
 void setVersion(const QString &path, int version)
 {
     SqliteHandle db(path, false);

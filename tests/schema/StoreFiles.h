@@ -15,6 +15,9 @@ QByteArray checksum(const QString &path);
 // Overwrites the cell pointers of the root page of the cities' table (an interior page
 // once the table spans pages): a damage that quick_check finds.
 void damage(const QString &path);
+// Overwrites the page header of the schema's own table on page 1: a damage that
+// reading the schema finds.
+void damageSchema(const QString &path);
 // Sets the file's user_version.
 void setVersion(const QString &path, int version);
 

@@ -22,6 +22,7 @@
 namespace {
 
 using State = DatabaseFileCheck::State;
+using Depth = DatabaseFileCheck::Depth;
 
 constexpr int shortBusyMs = 100; // the program waits 5 s; the test need not
 
@@ -91,24 +92,41 @@ private slots:
     void states_data()
     {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("depth");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("sound") << "" << int(State::Good) << "";
-        QTest::newRow("damaged") << "damage" << int(State::Damaged) << "Файл базы данных повреждён";
+        const int pages = int(Depth::Pages);
+        const int schema = int(Depth::Schema);
+        QTest::newRow("sound") << "" << pages << int(State::Good) << "";
+        QTest::newRow("sound, schema only") << "" << schema << int(State::Good) << "";
+        QTest::newRow("damaged") << "damage" << pages << int(State::Damaged) << "Файл базы данных повреждён";
+        // The opening's quick reading does not reach the pages; the check after it does.
+        QTest::newRow("damaged pages, schema only") << "damage" << schema << int(State::Good) << "";
+        QTest::newRow("damaged schema") << "damage schema" << pages << int(State::Damaged)
+                                        << "Файл базы данных повреждён";
+        QTest::newRow("damaged schema, schema only")
+            << "damage schema" << schema << int(State::Damaged) << "Файл базы данных повреждён";
         QTest::newRow("locked by another connection")
-            << "lock" << int(State::Locked) << "Файл базы данных занят другой программой дольше 5 секунд";
-        QTest::newRow("not a database") << "text" << int(State::NotDatabase) << "Файл не является базой данных";
-        QTest::newRow("missing") << "remove" << int(State::Missing) << "Файл базы данных не найден";
+            << "lock" << pages << int(State::Locked) << "Файл базы данных занят другой программой дольше 5 секунд";
+        QTest::newRow("locked, schema only")
+            << "lock" << schema << int(State::Locked) << "Файл базы данных занят другой программой дольше 5 секунд";
+        QTest::newRow("not a database") << "text" << pages << int(State::NotDatabase) << "Файл не является базой данных";
+        QTest::newRow("not a database, schema only")
+            << "text" << schema << int(State::NotDatabase) << "Файл не является базой данных";
+        QTest::newRow("missing") << "remove" << schema << int(State::Missing) << "Файл базы данных не найден";
     }
 
     void states()
     {
         QFETCH(QString, how);
+        QFETCH(int, depth);
         QFETCH(int, state);
         QFETCH(QString, message);
         if (how == QLatin1String("damage"))
             StoreFiles::damage(path_);
+        if (how == QLatin1String("damage schema"))
+            StoreFiles::damageSchema(path_);
         if (how == QLatin1String("text")) {
             QFile file(path_);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -121,12 +139,21 @@ private slots:
         DatabaseFileCheck::Result result;
         {
             std::unique_ptr<Locker> locker(how == QLatin1String("lock") ? new Locker(path_) : nullptr);
-            result = DatabaseFileCheck::inspect(path_, shortBusyMs);
+            result = DatabaseFileCheck::inspect(path_, shortBusyMs, Depth(depth));
         }
         QCOMPARE(int(result.state), state);
         QVERIFY2(message.isEmpty() ? result.message.isEmpty() : result.message.startsWith(message),
                  qPrintable(result.message));
         QCOMPARE(StoreFiles::checksum(path_), before);
+    }
+
+    // A check of the pages asked to stop ends at once, whatever the size of the file.
+    void stoppedCheckEndsEarly()
+    {
+        const std::atomic<bool> stop{true};
+        const DatabaseFileCheck::Result result
+            = DatabaseFileCheck::inspect(path_, shortBusyMs, Depth::Pages, &stop);
+        QCOMPARE(int(result.state), int(State::IoError));
     }
 
     // Opening reads the same reasons: a file another connection holds is not called
