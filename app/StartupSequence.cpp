@@ -4,8 +4,10 @@
 #include "BackgroundBackup.h"
 #include "BackgroundFileCheck.h"
 #include "BackupFolder.h"
+#include "FirstPaintWatch.h"
 #include "ProgramClock.h"
 #include "ProgramValues.h"
+#include "SharedModules.h"
 #include "TApplication.h"
 #include "TFormRes.h"
 #include "TFormZ.h"
@@ -64,7 +66,7 @@ void StartupSequence::runAfterDatabaseChosen()
     showResources(resources);
     countStart(resources);
     BackgroundBackup::start(DBPath, BackupFolder::of(DBPath), ProgramClock::now());
-    ReopenAllQueries();
+    openQueries();
     SetupLookupCombos();
     SetRussianLayout();
     CardSortField = QStringLiteral("id");
@@ -73,6 +75,18 @@ void StartupSequence::runAfterDatabaseChosen()
     TApplication::setHintHidePause(hintHidePauseMs);
     MarkRequiredLabels();
     BackgroundFileCheck::start(DBPath, ApplicationComponents::find<QWidget>(QStringLiteral("Form1")));
+}
+
+// The main window's lists first; the reference books once it has painted them.
+void StartupSequence::openQueries()
+{
+    QList<Dataset *> shown;
+    for (SharedQuery::Name name : {SharedQuery::qCardGrid, SharedQuery::qTovarTek, SharedQuery::qDProdano,
+                                   SharedQuery::qDVozvrat, SharedQuery::qDUcenka})
+        shown.append(SharedModules::dataset(name));
+    const QList<Dataset *> rest = ReopenQueriesFirst(shown);
+    FirstPaintWatch::then(ApplicationComponents::find<QWidget>(QStringLiteral("Form1")),
+                          [rest] { ReopenQueriesAfter(rest); });
 }
 
 void StartupSequence::showResources(TFormRes *resources)

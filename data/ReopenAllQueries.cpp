@@ -1,12 +1,14 @@
 #include "ReopenAllQueries.h"
 
 #include "Dataset.h"
+#include "Field.h"
 #include "TDMSprav.h"
 #include "TFormProgressBar.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSet>
 
 #include <exception>
 
@@ -55,14 +57,42 @@ ReopenFailureReporter setReopenFailureReporter(ReopenFailureReporter replacement
     return previous;
 }
 
-void ReopenAllQueries()
+namespace {
+
+QList<Dataset *> moduleQueries()
 {
-    if (!DMSprav)
-        return;
+    QList<Dataset *> queries;
+    for (QObject *component : DMSprav->children()) {
+        if (auto *query = qobject_cast<Dataset *>(component))
+            queries.append(query);
+    }
+    return queries;
+}
+
+// The queries with the ones their lookup fields read, at any depth.
+QSet<Dataset *> withLookupLists(const QList<Dataset *> &queries)
+{
+    QSet<Dataset *> needed;
+    QList<Dataset *> pending = queries;
+    while (!pending.isEmpty()) {
+        Dataset *query = pending.takeLast();
+        if (!query || needed.contains(query))
+            continue;
+        needed.insert(query);
+        for (const Field *field : query->fields()) {
+            if (field->kind() == Field::Kind::Lookup)
+                pending.append(field->lookupDataSet());
+        }
+    }
+    return needed;
+}
+
+// The bar takes a step for each component in components, queries or not.
+void reopenWithProgress(const QObjectList &components)
+{
     if (!FormProgressBar)
         new TFormProgressBar(); // kept for the life of the program, as if made at start-up
     QProgressBar *bar = FormProgressBar->PB;
-    const QObjectList components = DMSprav->children();
     bar->setMinimum(0);
     bar->setMaximum(int(components.size()));
     bar->setValue(0);
@@ -75,4 +105,38 @@ void ReopenAllQueries()
             reopen(query);
     }
     FormProgressBar->hide();
+}
+
+} // namespace
+
+void ReopenAllQueries()
+{
+    if (!DMSprav)
+        return;
+    reopenWithProgress(DMSprav->children());
+}
+
+QList<Dataset *> ReopenQueriesFirst(const QList<Dataset *> &first)
+{
+    if (!DMSprav)
+        return {};
+    const QSet<Dataset *> needed = withLookupLists(first);
+    QObjectList now;
+    QList<Dataset *> rest;
+    for (Dataset *query : moduleQueries()) {
+        if (needed.contains(query))
+            now.append(query);
+        else
+            rest.append(query);
+    }
+    reopenWithProgress(now);
+    return rest;
+}
+
+void ReopenQueriesAfter(const QList<Dataset *> &rest)
+{
+    for (Dataset *query : rest) {
+        if (query)
+            reopen(query);
+    }
 }

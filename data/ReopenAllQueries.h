@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -10,6 +11,14 @@ class Dataset;
 // behind the progress window FormProgressBar. A query that cannot be opened is reported
 // once, by name and SQL text, and the reload goes on with the next one.
 void ReopenAllQueries();
+
+// The start's reading in two steps, so that the main window shows its lists without
+// waiting for the reference books: ReopenQueriesFirst opens the queries in first and
+// those their lookup fields read, behind the progress window, and gives back the rest
+// of DMSprav's queries; ReopenQueriesAfter opens those, in the module's order, without
+// the progress window (the main window is up by then). Failures are reported as above.
+QList<Dataset *> ReopenQueriesFirst(const QList<Dataset *> &first);
+void ReopenQueriesAfter(const QList<Dataset *> &rest);
 
 // The report of a query that cannot be opened:
 // "Нет возможности открыть таблицу!\rDMSprav." + name + "\r" + each SQL line + "\r\n".

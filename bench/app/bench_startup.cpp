@@ -2,20 +2,21 @@
 // Starts the program as its entry does, in a child process of its own each time (the
 // process's first reading is what a clerk waits for), presses OK in the choice of
 // database as soon as it shows, and notes when the opening ends (the progress bar of the
-// queries shows), when every query is open (the bar hides) and when the card list is
-// first painted. Beside it, in the same child: the card list's statement stepped with
+// queries shows), when the main window's queries are open (the bar hides), when the card
+// list is first painted, and when the reference books have opened after it. Beside it, in the same child: the card list's statement stepped with
 // the SQLite C API on a connection of its own. Medians of the runs.
 #include "ApplicationComponents.h"
 #include "Connection.h"
 #include "DataGrid.h"
+#include "DatabaseFileCheck.h"
 #include "Dataset.h"
 #include "ElidedLabel.h"
-#include "DatabaseFileCheck.h"
 #include "Median.h"
 #include "ProgramValues.h"
 #include "ProgramWindows.h"
 #include "SteppedStatement.h"
 #include "TApplication.h"
+#include "TDMSprav.h"
 #include "TForm1.h"
 #include "TFormProgressBar.h"
 #include "TFrameM.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -52,17 +54,30 @@ public:
         }
         if (watched == viewport_ && event->type() == QEvent::Paint && queriesAt_ >= 0 && paintedAt_ < 0) {
             paintedAt_ = clock_.nsecsElapsed();
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, this, [this] { waitForReferenceBooks(); });
         }
         return false;
     }
 
     void print() const
     {
-        std::printf("opened %.1f\nqueries %.1f\npainted %.1f\n", ms(openedAt_), ms(queriesAt_), ms(paintedAt_));
+        std::printf("opened %.1f\nqueries %.1f\npainted %.1f\nbooks %.1f\n", ms(openedAt_), ms(queriesAt_),
+                    ms(paintedAt_), ms(booksAt_));
     }
 
 private:
+    // The reference books open after the first painting.
+    void waitForReferenceBooks()
+    {
+        const QList<Dataset *> queries = DMSprav->findChildren<Dataset *>();
+        if (!std::all_of(queries.begin(), queries.end(), [](const Dataset *query) { return query->isActive(); })) {
+            QTimer::singleShot(1, this, [this] { waitForReferenceBooks(); });
+            return;
+        }
+        booksAt_ = clock_.nsecsElapsed();
+        QCoreApplication::quit();
+    }
+
     double ms(qint64 at) const { return at < 0 ? -1 : double(at - okAt_) / 1e6; }
 
     QWidget *viewport_;
@@ -71,6 +86,7 @@ private:
     qint64 openedAt_ = -1;
     qint64 queriesAt_ = -1;
     qint64 paintedAt_ = -1;
+    qint64 booksAt_ = -1;
 };
 
 // The card list's statement stepped raw on a connection of its own, and the check of
@@ -133,7 +149,7 @@ int measure(const QString &self, const QString &path, int runs)
         }
     }
     std::printf("from OK, median of %d starts (ms):\n", runs);
-    for (const char *name : {"opened", "queries", "painted", "check", "raw"}) {
+    for (const char *name : {"opened", "queries", "painted", "books", "check", "raw"}) {
         const auto &values = figures[QLatin1String(name)];
         if (!values.empty())
             std::printf("  %-8s %8.1f\n", name, median(values));

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 MainWindowFixture::MainWindowFixture() : shell_(std::make_unique<ShellFixture>())
@@ -46,6 +47,13 @@ void MainWindowFixture::start()
     form1_->activateWindow();
     if (!QTest::qWaitForWindowActive(form1_))
         throw std::runtime_error("the main window did not become active");
+    // The reference books open once the main window has painted its lists.
+    const QList<Dataset *> queries = shell_->dataModule()->findChildren<Dataset *>();
+    const auto allOpen = [&queries] {
+        return std::all_of(queries.begin(), queries.end(), [](const Dataset *query) { return query->isActive(); });
+    };
+    if (!QTest::qWaitFor(allOpen))
+        throw std::runtime_error("the reference books did not open after the main window");
 }
 
 void MainWindowFixture::fillStore() const
