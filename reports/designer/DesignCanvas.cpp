@@ -6,9 +6,12 @@
 #include "TemplateEdits.h"
 #include "TextMetrics.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -384,6 +387,21 @@ void DesignCanvas::finishDrag()
     modelChanged();
 }
 
+// Hovering an object shows its whole text: a narrow box cuts its expressions short.
+bool DesignCanvas::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const std::optional<ObjectRef> hit = objectAt(help->pos());
+    const QString text = hit ? shown().bands[size_t(hit->band)].objects[size_t(hit->index)].text : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, this);
+    return true;
+}
+
 void DesignCanvas::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (const std::optional<ObjectRef> hit = objectAt(event->position())) {
@@ -458,8 +476,10 @@ void DesignCanvas::paintBand(QPainter &painter, int band) const
     font.setBold(current);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     BandCaption::caption(b) + QStringLiteral("  ·  %1 мм").arg(b.height, 0, 'g', 4));
+    QString caption = BandCaption::caption(b) + QStringLiteral("  ·  %1 мм").arg(QLocale().toString(b.height));
+    if (b.kind == BandKind::MasterData && shown().page.columns > 1)
+        caption += QStringLiteral("  ·  колонок на странице: %1").arg(shown().page.columns);
+    painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
 
     const QRectF body = bandBody(band);
     paintGrid(painter, body);

@@ -152,6 +152,7 @@ void PropertyPanel::buildObjectPage()
     auto *scroll = new QScrollArea(pages_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget(scroll);
     auto *layout = new QVBoxLayout(page);
     QFormLayout *form = nullptr;
@@ -277,7 +278,8 @@ void PropertyPanel::buildObjectPage()
     frameTop_ = new QCheckBox(QStringLiteral("сверху"), page);
     frameRight_ = new QCheckBox(QStringLiteral("справа"), page);
     frameBottom_ = new QCheckBox(QStringLiteral("снизу"), page);
-    form->addRow(QStringLiteral("Линии рамки:"), row({frameLeft_, frameTop_, frameRight_, frameBottom_}));
+    form->addRow(QStringLiteral("Линии рамки:"), row({frameLeft_, frameRight_}));
+    form->addRow(QString(), row({frameTop_, frameBottom_}));
     const std::pair<QCheckBox *, int> sides[] = {
         {frameLeft_, FrameLeft}, {frameTop_, FrameTop}, {frameRight_, FrameRight}, {frameBottom_, FrameBottom}};
     for (const auto &[box, side] : sides) {

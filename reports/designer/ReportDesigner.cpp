@@ -71,6 +71,8 @@ ReportDesigner::ReportDesigner(BandedReport *report, DesignerSources sources, QW
     document_->setModel(report->reportTemplate(), report->fileName());
 
     canvas_ = new DesignCanvas(document_, this);
+    // Labels in columns are small: they open enlarged.
+    canvas_->setZoom(document_->model().page.columns > 1 ? 200 : 100);
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(canvas_);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
