@@ -93,6 +93,12 @@ PropertyPanel::PropertyPanel(TemplateDocument *document, const DesignerSources &
     layout->addWidget(pages_);
     connect(document_, &TemplateDocument::modelChanged, this, &PropertyPanel::refresh);
     connect(document_, &TemplateDocument::selectionChanged, this, &PropertyPanel::refresh);
+    const std::pair<QWidget *, const char *> named[] = {
+        {x_, "x"},           {y_, "y"},         {width_, "width"},      {height_, "height"},   {bold_, "bold"},
+        {frameLeft_, "frameLeft"}, {format_, "format"}, {bandHeight_, "bandHeight"}, {source_, "source"},
+        {keepTogether_, "keepTogether"}};
+    for (const auto &[widget, name] : named)
+        widget->setObjectName(QLatin1String(name));
     refresh();
 }
 
@@ -155,8 +161,19 @@ void PropertyPanel::buildObjectPage()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget(scroll);
     auto *layout = new QVBoxLayout(page);
-    QFormLayout *form = nullptr;
+    buildObjectGroup(page, layout);
+    buildGeometryGroup(page, layout);
+    buildTextGroup(page, layout);
+    buildFontGroup(page, layout);
+    buildFrameGroup(page, layout);
+    layout->addStretch();
+    scroll->setWidget(page);
+    pages_->addWidget(scroll);
+}
 
+void PropertyPanel::buildObjectGroup(QWidget *page, QVBoxLayout *layout)
+{
+    QFormLayout *form = nullptr;
     group(layout, QStringLiteral("Объект"), form);
     kind_ = new QLabel(page);
     name_ = new QLineEdit(page);
@@ -166,7 +183,11 @@ void PropertyPanel::buildObjectPage()
         const QString name = name_->text().trimmed();
         changeObjects(QStringLiteral("имя объекта"), [&](ReportObject &o) { o.name = name; });
     });
+}
 
+void PropertyPanel::buildGeometryGroup(QWidget *page, QVBoxLayout *layout)
+{
+    QFormLayout *form = nullptr;
     group(layout, QStringLiteral("Положение и размер"), form);
     x_ = millimetres(page, 1000);
     y_ = millimetres(page, 1000);
@@ -194,7 +215,11 @@ void PropertyPanel::buildObjectPage()
                 merge);
         });
     }
+}
 
+void PropertyPanel::buildTextGroup(QWidget *page, QVBoxLayout *layout)
+{
+    QFormLayout *form = nullptr;
     group(layout, QStringLiteral("Текст"), form);
     text_ = new QLineEdit(page);
     text_->setReadOnly(true);
@@ -222,7 +247,11 @@ void PropertyPanel::buildObjectPage()
     picture_ = new QPushButton(QStringLiteral("Загрузить рисунок..."), page);
     form->addRow(picture_);
     connect(picture_, &QPushButton::clicked, this, &PropertyPanel::loadPicture);
+}
 
+void PropertyPanel::buildFontGroup(QWidget *page, QVBoxLayout *layout)
+{
+    QFormLayout *form = nullptr;
     group(layout, QStringLiteral("Шрифт и выравнивание"), form);
     family_ = new QFontComboBox(page);
     size_ = new QDoubleSpinBox(page);
@@ -272,7 +301,11 @@ void PropertyPanel::buildObjectPage()
     wrap_ = objectFlag(form, QStringLiteral("Переносить слова"), [](ReportObject &o, bool on) { o.wordWrap = on; });
     stretch_ = objectFlag(form, QStringLiteral("Растягивать по тексту и до низа полосы"),
                           [](ReportObject &o, bool on) { o.stretch = on; });
+}
 
+void PropertyPanel::buildFrameGroup(QWidget *page, QVBoxLayout *layout)
+{
+    QFormLayout *form = nullptr;
     group(layout, QStringLiteral("Рамка и цвета"), form);
     frameLeft_ = new QCheckBox(QStringLiteral("слева"), page);
     frameTop_ = new QCheckBox(QStringLiteral("сверху"), page);
@@ -309,10 +342,6 @@ void PropertyPanel::buildObjectPage()
                 o.fillColor = QColor(0xf2, 0xf2, 0xf2);
         });
     });
-
-    layout->addStretch();
-    scroll->setWidget(page);
-    pages_->addWidget(scroll);
 }
 
 void PropertyPanel::buildBandPage()

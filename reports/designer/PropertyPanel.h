@@ -18,6 +18,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 class TemplateDocument;
 
 // The properties of what is selected: of the objects (position and size in millimetres,
@@ -38,6 +39,11 @@ signals:
 
 private:
     void buildObjectPage();
+    void buildObjectGroup(QWidget *page, QVBoxLayout *layout);
+    void buildGeometryGroup(QWidget *page, QVBoxLayout *layout);
+    void buildTextGroup(QWidget *page, QVBoxLayout *layout);
+    void buildFontGroup(QWidget *page, QVBoxLayout *layout);
+    void buildFrameGroup(QWidget *page, QVBoxLayout *layout);
     void buildBandPage();
     void refresh();
     void showObject(const ReportObject &object, int count);
