@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfVyplataList::TfVyplataList(QWidget *parent) : QDialog(parent), module_(TDMVyplata::shared())
@@ -45,6 +46,9 @@ void TfVyplataList::createUpperPane()
                              {QStringLiteral("Vyplacheno"), 14, QStringLiteral("Выплачено")},
                              {QStringLiteral("Saldo"), 14, QStringLiteral("Задолженность")}});
     FrameM1->_sb->setText(1, QStringLiteral("Сортировка: комитент"));
+    // The consignors themselves are kept in their own book.
+    for (QToolButton *button : {FrameM1->_N, FrameM1->_U, FrameM1->_D})
+        button->hide();
     FrameM1->_g->OnDrawDataCell = [this](DataCellPaint &cell) { FrameM1_gDrawDataCell(cell); };
     FrameM1->OnDataChange = [this](Field *field) { FrameM1_dsDataChange(field); };
     cbDolg = new QCheckBox(QStringLiteral("только с задолженностью"));
@@ -149,6 +153,8 @@ void TfVyplataList::cbDolgClick()
     Dataset *consignors = module_->qFizSaldo;
     consignors->setFilter(QStringLiteral("Dolg='1'"));
     consignors->setFiltered(cbDolg->isChecked());
+    FrameM1->_sb->setText(2, cbDolg->isChecked() ? QStringLiteral("Фильтр: с задолженностью")
+                                                 : QStringLiteral("Фильтр: нет"));
     if (!consignor.isNull())
         consignors->locate(QStringLiteral("Id"), consignor);
 }

@@ -40,6 +40,7 @@ private slots:
 
     void transferFreesTheSource_data();
     void transferFreesTheSource();
+    void duplicateConsignorTakesPayoutsAlong();
     void failureStopsAtItsStatement_data();
     void failureStopsAtItsStatement();
     void keysLeaveTheMode_data();
@@ -158,6 +159,34 @@ void TestReferenceTransfer::transferFreesTheSource()
     locate(fx.dm()->qGorod, "МОСКВА");
     frame->_Navigator->click(frame->_D, frame->_D);
     QCOMPARE(scalar(fx, "Select group_concat(Name, ',') From (Select Name From Gorod Order By id)"), citiesLeft);
+}
+
+// A consignor entered twice: the cards and the payouts of the duplicate move onto the
+// one kept, with what was sold and paid, and the duplicate can then be deleted.
+void TestReferenceTransfer::duplicateConsignorTakesPayoutsAlong()
+{
+    BrowseFixture fx;
+    fx.execAll({"INSERT INTO Fiz (id, Name) VALUES (1, 'ИВАНОВ И.И.'), (2, 'ИВАНОВ И. И.')",
+                "INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (1, 1, 46000), (2, 2, 46001)",
+                "INSERT INTO Tovar (Id, Id_Card, ID_EdIzm, Kol1, Cena1, Procent) VALUES (1, 1, 1, 1, 100, 20), "
+                "(2, 2, 1, 1, 50, 20)",
+                "INSERT INTO DProdano (ID, ID_Tovar, DateZ, Kol, Cena) VALUES (1, 1, 46002, 1, 100), (2, 2, 46003, 1, 50)",
+                "INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (1, 1, 46004, 1, 30), (2, 2, 46005, 2, 10)"});
+    TFrameM *frame = listOf(fx, fx.dm()->qFiz, "fFiz");
+
+    transfer(frame, "ИВАНОВ И. И.", "ИВАНОВ И.И.");
+
+    QCOMPARE(Modals::boxes().size(), 4);
+    QCOMPARE(scalar(fx, "Select group_concat(Id_Fiz, ',') From (Select Id_Fiz From Vyplata Order By Id)"),
+             QStringLiteral("1,1"));
+    QCOMPARE(scalar(fx, "Select group_concat(id_Fiz, ',') From (Select id_Fiz From Card Order By ID)"),
+             QStringLiteral("1,1"));
+    QCOMPARE(scalar(fx, "Select group_concat(Id_Fiz || ':' || printf('%.2f/%.2f/%.2f', Prodano, Vyplacheno, Saldo), ' ')"
+                        " From (Select * From FizSum Order By Id_Fiz)"),
+             QStringLiteral("1:150.00/40.00/80.00 2:0.00/0.00/0.00"));
+    locate(fx.dm()->qFiz, "ИВАНОВ И. И.");
+    frame->_Navigator->click(frame->_D, frame->_D);
+    QCOMPARE(scalar(fx, "Select group_concat(Name, ',') From Fiz"), QStringLiteral("ИВАНОВ И.И."));
 }
 
 void TestReferenceTransfer::failureStopsAtItsStatement_data()
