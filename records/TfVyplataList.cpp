@@ -5,7 +5,9 @@
 #include "DataSource.h"
 #include "Dataset.h"
 #include "Field.h"
+#include "SettlementPrints.h"
 #include "SlotGuard.h"
+#include "TfOtchetPeriod.h"
 #include "TDMVyplata.h"
 #include "TFrameM.h"
 
@@ -26,7 +28,12 @@ TfVyplataList::TfVyplataList(QWidget *parent) : QDialog(parent), module_(TDMVypl
     layout->addWidget(Splitter1);
     createUpperPane();
     createLowerPane();
+    prints = new SettlementPrints(module_, this);
     bindPayoutButtons();
+    FrameM1->_Report->show();
+    FrameM2->_Report->show();
+    FrameM1->_Navigator->setOnClick(FrameM1->_Report, guarded([this](QObject *sender) { FrameM1_ReportClick(sender); }));
+    FrameM2->_Navigator->setOnClick(FrameM2->_Report, guarded([this](QObject *sender) { FrameM2_ReportClick(sender); }));
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 2);
 }
@@ -157,6 +164,24 @@ void TfVyplataList::cbDolgClick()
                                                  : QStringLiteral("Фильтр: нет"));
     if (!consignor.isNull())
         consignors->locate(QStringLiteral("Id"), consignor);
+}
+
+void TfVyplataList::FrameM1_ReportClick(QObject *sender)
+{
+    FrameM1->_ReportClick(sender);
+    const QVariant consignor = currentConsignor();
+    if (consignor.isNull())
+        return;
+    TfOtchetPeriod period(this);
+    if (period.exec() == QDialog::Accepted)
+        prints->showCommissionReport(consignor, period.first(), period.last(), this);
+}
+
+void TfVyplataList::FrameM2_ReportClick(QObject *sender)
+{
+    FrameM2->_ReportClick(sender);
+    if (module_->qVyplata->isActive() && !module_->qVyplata->isEmpty())
+        prints->showCashVoucher(this);
 }
 
 void TfVyplataList::refreshBalances()

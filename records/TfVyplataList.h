@@ -10,6 +10,7 @@ class Field;
 class QCheckBox;
 class QSplitter;
 class QTabWidget;
+class SettlementPrints;
 class TDMVyplata;
 class TFrameM;
 
@@ -32,10 +33,15 @@ public:
     DataGrid *gProdano;     // the consignor's sales
     DataSource *dsProdano;
     TFrameM *FrameM2;       // the consignor's payouts
+    SettlementPrints *prints;
 
     void FrameM1_dsDataChange(Field *field);
     void FrameM1_gDrawDataCell(DataCellPaint &cell);
     void cbDolgClick();
+    // The commission agent's report of the current consignor over a period asked for.
+    void FrameM1_ReportClick(QObject *sender);
+    // The cash voucher of the current payout.
+    void FrameM2_ReportClick(QObject *sender);
     // After a payout was added, edited or deleted.
     void refreshBalances();
 

@@ -5,7 +5,11 @@
 #include "ActsFixture.h"
 #include "InputAids.h"
 
+#include "BandedReport.h"
 #include "Dataset.h"
+#include "ProgramValues.h"
+#include "ReportOutput.h"
+#include "SettlementPrints.h"
 #include "Snapshots.h"
 #include "TApplication.h"
 #include "TDMSprav.h"
@@ -81,5 +85,16 @@ int main(int argc, char *argv[])
         dialog->reject();
     });
     dialog->OpenRecord(true, true);
+
+    // The two printed forms as PDF, for pdftoppm.
+    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    TDMVyplata *module = TDMVyplata::shared();
+    module->qFizSaldo->locate(QStringLiteral("Id"), 1);
+    SettlementPrints prints(module);
+    ReportOutput::exportPdf(prints.commissionReport(1, QDate(2020, 1, 1), QDate(2026, 12, 31))->prepared(),
+                            Snapshots::picturePath(QStringLiteral("OtchetKomissionera")).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
+    module->showConsignor(1);
+    ReportOutput::exportPdf(prints.cashVoucher()->prepared(),
+                            Snapshots::picturePath(QStringLiteral("RKO")).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
     return 0;
 }

@@ -14,7 +14,12 @@
 #include "ProgramClock.h"
 #include "TDMSprav.h"
 #include "TDMVyplata.h"
+#include "BandedReport.h"
+#include "PreparedReport.h"
+#include "ProgramValues.h"
+#include "SettlementPrints.h"
 #include "TFrameM.h"
+#include "TableReportSource.h"
 #include "TfVyplata.h"
 #include "TfVyplataList.h"
 #include "TwwDBEdit.h"
@@ -32,6 +37,26 @@ namespace {
 
 const QString aboveBalance = QStringLiteral("Сумма выплаты больше задолженности перед комитентом! Продолжить?");
 const int consignor = 9001;
+
+// Every text printed on the report's pages.
+QStringList printedTexts(const BandedReport *report)
+{
+    QStringList texts;
+    for (const PreparedPage &page : report->prepared().pages) {
+        for (const ReportObject &item : page.items)
+            texts << item.text;
+    }
+    return texts;
+}
+
+// 1234.5 as the templates print it: "1 234,50" with a no-break space.
+QString printed(double amount)
+{
+    QString text = QString::number(amount, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    for (int at = text.indexOf(QLatin1Char(',')) - 3; at > (text.startsWith(QLatin1Char('-')) ? 1 : 0); at -= 3)
+        text.insert(at, QChar(0x00A0));
+    return text;
+}
 
 QString focusedName(const QWidget *dialog)
 {
@@ -58,6 +83,9 @@ private slots:
     void editingKeepsItsOwnSumOutOfTheQuestion();
     void owedOnlyFilter();
     void salesAndPayoutsFollowTheConsignor();
+    void reportTotalsEqualTheBalanceTable();
+    void reportOfAPeriod();
+    void cashVoucherOfAPayout();
 
 private:
     void setUp();
@@ -237,6 +265,70 @@ void tst_TfVyplata::salesAndPayoutsFollowTheConsignor()
     QCOMPARE(module->qVyplata->recordCount(), 0);
     QVERIFY(module->qFizSaldo->locate(QStringLiteral("Id"), 1));
     QCOMPARE(module->qVyplata->fieldByName(QStringLiteral("Nom"))->asInteger(), 4);
+}
+
+// Sales at 15, 20 and 33 % with half kopecks over two years and payouts: the report
+// over all the time prints the figures of the balance table, its own sums of the rows
+// among them.
+void tst_TfVyplata::reportTotalsEqualTheBalanceTable()
+{
+    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    f->db.exec(QStringLiteral(
+        "INSERT INTO Tovar (Id, Id_Card, Id_Predmet, ID_EdIzm, Kol1, Cena1, Procent) VALUES"
+        " (9002, 9001, 9001, 1, 10, 0.10, 15), (9003, 9001, 9001, 1, 10, 1.50, 33);"
+        "INSERT INTO DProdano (ID, ID_Tovar, DateZ, Kol, Cena) VALUES (9002, 9002, 45800, 1, 0.10),"
+        " (9003, 9003, 45801, 1, 1.50), (9004, 9003, 46170, 3, 1.50), (9005, 9001, 46171, 1, 1234.57);"
+        "INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (9010, 9001, 45900, 1, 0.58), (9011, 9001, 46175, 8, 700)"));
+    SettlementPrints prints(module);
+    const BandedReport *report = prints.commissionReport(consignor, QDate(1900, 1, 1), QDate(2100, 12, 31));
+
+    const QStringList balance = f->db.scalar(QStringLiteral(
+        "SELECT printf('%.2f|%.2f|%.2f|%.2f|%.2f', Prodano, Komissiya, KVyplate, Vyplacheno, Saldo) FROM FizSum WHERE Id_Fiz = 9001"))
+                                    .toString().split(QLatin1Char('|'));
+    QCOMPARE(balance, (QStringList{"2240.67", "448.92", "1791.75", "700.58", "1091.17"}));
+    const QStringList texts = printedTexts(report);
+    // The sums of the rows: sold, commission, due.
+    for (const QString &figure : balance.mid(0, 3))
+        QVERIFY2(texts.contains(printed(figure.toDouble())), qPrintable(figure));
+    // The figures of the period with their unit: sold, commission, due, paid, owed after it.
+    for (const QString &figure : {balance[0], balance[1], balance[2], balance[3], balance[4]})
+        QVERIFY2(texts.contains(printed(figure.toDouble()) + QStringLiteral(" руб.")), qPrintable(figure));
+    QVERIFY(texts.contains(QStringLiteral("ОТЧЕТ КОМИССИОНЕРА")));
+    QCOMPARE(texts.filter(QStringLiteral("Одна тысяча девяносто один руб. 17 коп.")).size(), 1);
+    QVERIFY(!texts.filter(QStringLiteral("серия 2804 № 112233")).isEmpty());
+}
+
+// Within a period: owed before it, its sales and payouts, owed after it.
+void tst_TfVyplata::reportOfAPeriod()
+{
+    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    f->db.exec(QStringLiteral("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (9010, 9001, 46170, 1, 100)"));
+    SettlementPrints prints(module);
+    // The sale of 1000 was on day 46160 (18.05.2026); the payout on 46170 (28.05.2026).
+    prints.commissionReport(consignor, QDate(2026, 5, 19), QDate(2026, 5, 31));
+    QStringList figures;
+    for (const char *name : {"Opening", "Sold", "Due", "Paid", "Closing"})
+        figures << QString::number(prints.head()->value(QLatin1String(name)).toDouble());
+    QCOMPARE(figures, (QStringList{"800", "0", "0", "100", "700"}));
+    QCOMPARE(module->qOtchet->recordCount(), 0);
+    prints.commissionReport(consignor, QDate(2026, 5, 18), QDate(2026, 5, 18));
+    QCOMPARE(module->qOtchet->recordCount(), 1);
+    QCOMPARE(prints.head()->value(QStringLiteral("Closing")).toDouble(), 800.0);
+}
+
+void tst_TfVyplata::cashVoucherOfAPayout()
+{
+    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    f->db.exec(QStringLiteral("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa, Prim) VALUES (9010, 9001, 46170, 3, 512.3, 'ЧАСТЬ')"));
+    module->showConsignor(consignor);
+    SettlementPrints prints(module);
+    const QStringList texts = printedTexts(prints.cashVoucher());
+    QVERIFY(texts.contains(QStringLiteral("РАСХОДНЫЙ КАССОВЫЙ ОРДЕР  ")));
+    QVERIFY(texts.contains(QStringLiteral("512,30")));
+    QCOMPARE(texts.filter(QStringLiteral("Пятьсот двенадцать руб. 30 коп.")).size(), 2);
+    QVERIFY(texts.contains(QStringLiteral("Отчет комиссионера, учетная карточка № 9001")));
+    QVERIFY(texts.contains(QStringLiteral("ЯКОВЛЕВА ОЛЬГА ПЕТРОВНА")));
+    QVERIFY(!texts.filter(QStringLiteral("паспорту серия 2804 № 112233")).isEmpty());
 }
 
 VELMAR_TEST_MAIN(tst_TfVyplata)
