@@ -3,8 +3,7 @@
 #include "Dataset.h"
 #include "DateSerial.h"
 #include "Field.h"
-
-#include <sqlite3.h>
+#include "SqlError.h"
 
 DocYearNumbers::DocYearNumbers(Dataset *scratch, const QString &fromLine) : scratch_(scratch), fromLine_(fromLine) {}
 
@@ -33,8 +32,9 @@ int DocYearNumbers::yearOf(const QDate &date)
     return date.isValid() ? date.year() : DateSerial::toDate(0.0).year();
 }
 
-bool DocYearNumbers::isTakenNumberRefusal(int engineCode, const QString &engineText)
+bool DocYearNumbers::isTakenNumberRefusal(const SqlError &error)
 {
-    return engineCode == SQLITE_CONSTRAINT_UNIQUE && engineText.contains(QLatin1String(".G,"))
-        && engineText.contains(QLatin1String(".Nom"));
+    const EngineRefusal::Refusal &refusal = error.refusal();
+    return refusal.kind == EngineRefusal::Kind::Unique && refusal.detail.contains(QLatin1String(".G,"))
+        && refusal.detail.contains(QLatin1String(".Nom"));
 }

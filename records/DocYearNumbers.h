@@ -4,6 +4,7 @@
 #include <QString>
 
 class Dataset;
+class SqlError;
 
 // The numbers of year-numbered documents: a number runs from 1 within the calendar year
 // G of the document's date, and the pair is unique. Read through the scratch query from
@@ -21,7 +22,7 @@ public:
 
     // Whether the database refused a save because the year already has the number
     // (the unique index on year and number).
-    static bool isTakenNumberRefusal(int engineCode, const QString &engineText);
+    static bool isTakenNumberRefusal(const SqlError &error);
 
     // The year a date gives its document; an empty date is day 0, 30 December 1899.
     static int yearOf(const QDate &date);

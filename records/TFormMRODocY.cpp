@@ -187,7 +187,7 @@ bool TFormMRODocY::explainedSaveFailure(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const SqlError &error) {
-        if (!DocYearNumbers::isTakenNumberRefusal(error.engineCode(), error.engineText()))
+        if (!DocYearNumbers::isTakenNumberRefusal(error))
             return false;
         showNumberTaken();
         return true;

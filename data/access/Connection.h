@@ -4,14 +4,16 @@
 #include <QString>
 #include <QVariantMap>
 
-struct sqlite3;
+#include <memory>
 
-// The program's connection to its database file (DMSprav's ADOConnection1 is one).
-// It opens an existing file of the program and never creates one; every connection
-// has foreign keys and recursive triggers on, a busy timeout so that two running copies share the file, and
-// the functions that the program's SQL relies on: Year(d) and Month(d) on day numbers,
-// a like that ignores letter case for Cyrillic as well as Latin text, and param(name),
-// through which the parameterised saved queries read their parameters.
+struct sqlite3;
+class Engine;
+
+// The program's connection to its database (DMSprav's ADOConnection1 is one). It runs
+// on an engine (Engine): the file engine by default. Opening never creates a database;
+// every connection has the functions that the program's SQL relies on: Year(d) and
+// Month(d) on day numbers, a like that ignores letter case for Cyrillic as well as Latin
+// text, and param(name), through which the parameterised saved queries read their parameters.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -20,39 +22,43 @@ public:
     explicit Connection(QObject *parent = nullptr);
     ~Connection() override;
 
-    // Opens the file at path. Throws SqlError with a Russian reason when the file is
-    // missing, is not a database, or lacks the program's tables; stays closed then.
+    // Opens the database file at path. Throws SqlError with a Russian reason when the
+    // file is missing, is not a database, or lacks the program's tables; stays closed then.
     void open(const QString &path);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return engine_ != nullptr; }
     QString path() const { return path_; }
 
-    // The raw handle for the layer's datasets; null while closed.
-    sqlite3 *handle() const { return db_; }
+    // The engine for the layer's statements; null while closed.
+    Engine *engine() const { return engine_.get(); }
+    // The file engine's handle, for the tools that exist for a file only (its backup
+    // copies, its recount of kept totals); null while closed or on another engine.
+    sqlite3 *handle() const;
 
     // Runs statements that return no rows; throws SqlError.
     void execute(const QString &sql);
 
+    // Starts the outermost transaction of a save that will write.
+    void beginWrite();
     bool inTransaction() const;
     qint64 lastInsertRowId() const;
+    // Rows changed by the last statement.
+    int changes() const;
 
     // The values that param(name) answers while a statement of a dataset runs.
-    void setStatementParams(const QVariantMap &params) { statementParams_ = params; }
-    const QVariantMap &statementParams() const { return statementParams_; }
+    void setStatementParams(const QVariantMap &params);
+    const QVariantMap &statementParams() const;
 
     // The schema version that this program reads and writes.
     static constexpr int schemaVersion = 3;
 
 signals:
-    // Before the file is closed: datasets on this connection close and let go of it.
+    // Before the database is closed: datasets on this connection close and let go of it.
     void aboutToClose();
 
 private:
-    void sizeCaches(qint64 fileSize);
-    void checkProgramDatabase();
-    void registerFunctions();
+    Engine &requireEngine() const;
 
-    sqlite3 *db_ = nullptr;
+    std::unique_ptr<Engine> engine_;
     QString path_;
-    QVariantMap statementParams_;
 };

@@ -11,8 +11,6 @@
 #include "Statement.h"
 #include "StatementRun.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -47,17 +45,17 @@ QStringList parameterMarkers(const QString &line)
     return names;
 }
 
-int storageClassOf(RowStore::Kind kind)
+StorageClass storageClassOf(RowStore::Kind kind)
 {
     switch (kind) {
     case RowStore::Kind::Integer:
-        return SQLITE_INTEGER;
+        return StorageClass::Integer;
     case RowStore::Kind::Real:
-        return SQLITE_FLOAT;
+        return StorageClass::Real;
     case RowStore::Kind::Text:
-        return SQLITE_TEXT;
+        return StorageClass::Text;
     default:
-        return 0;
+        return StorageClass::Null;
     }
 }
 
@@ -250,10 +248,10 @@ void Dataset::bindFields()
     for (int c = 0; c < columns_.size(); ++c) {
         Field *field = fields_[c];
         field->column_ = c;
-        const int storageClass = storageClassOf(store_->kind(c));
-        const char *declared = statement_->declaredType(c);
+        const StorageClass storageClass = storageClassOf(store_->kind(c));
+        const QString declared = statement_->declaredType(c);
         // A column seen only empty keeps the type an earlier opening found for it.
-        if (declared || storageClass || field->dataType_ == FieldType::Unknown)
+        if (!declared.isEmpty() || storageClass != StorageClass::Null || field->dataType_ == FieldType::Unknown)
             field->dataType_ = FieldTypes::forColumn(columns_[c], declared, storageClass);
     }
 }
@@ -390,10 +388,10 @@ void Dataset::checkActive() const
 
 void Dataset::prepareStatement(Connection &connection)
 {
-    if (!sqlChanged_ && statement_->isPrepared() && statement_->database() == connection.handle())
+    if (!sqlChanged_ && statement_->isOn(connection))
         return;
     statement_->finalize();
-    *statement_ = Statement(connection.handle(), sqlText());
+    *statement_ = Statement(connection, sqlText());
     sqlChanged_ = false;
 }
 
@@ -406,7 +404,7 @@ void Dataset::loadRows(Connection &connection)
     store_->reset(int(columns_.size()));
     try {
         while (run.step())
-            store_->appendFromStatement(statement_->handle());
+            statement_->appendRowTo(*store_);
     } catch (...) {
         store_->clear();
         throw;
@@ -467,7 +465,7 @@ int Dataset::execSql()
     StatementRun run(connection, *statement_, *this);
     while (run.step()) {
     }
-    return sqlite3_changes(connection.handle());
+    return connection.changes();
 }
 
 // Position ----------------------------------------------------------------------------
@@ -748,7 +746,7 @@ bool Dataset::refreshCurrentRow(const QString &keyField)
     const QString marker = QStringLiteral(":refreshedRowKey");
     QString quotedColumn = columns_[keyColumn];
     quotedColumn.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    Statement narrowed(connection.handle(), QStringLiteral("Select * From (\n%1\n) Where \"%2\" = %3")
+    Statement narrowed(connection, QStringLiteral("Select * From (\n%1\n) Where \"%2\" = %3")
                                                 .arg(sqlText(), quotedColumn, marker));
     std::vector<QVariant> values;
     {

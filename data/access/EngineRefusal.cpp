@@ -3,64 +3,60 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 EngineRefusal::Action EngineRefusal::actionOf(const QString &sql)
 {
     return sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive) ? Action::Delete : Action::Write;
 }
 
-QString EngineRefusal::wording(int extendedCode, const QString &engineText, Action action, const LabelOf &labelOf)
+QString EngineRefusal::wording(const Refusal &refusal, Action action, const LabelOf &labelOf)
 {
-    switch (extendedCode & 0xff) {
-    case SQLITE_CONSTRAINT:
-        return constraint(extendedCode, engineText, action, labelOf);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    switch (refusal.kind) {
+    case Kind::None:
+    case Kind::Other:
+        return refusal.engineText;
+    case Kind::Busy:
         return QStringLiteral("База данных занята другой программой или другим рабочим местом. "
                               "Повторите действие чуть позже.");
-    case SQLITE_READONLY:
+    case Kind::ReadOnly:
         return QStringLiteral("Файл базы данных открыт только для чтения: изменения не могут быть сохранены. "
                               "Проверьте права на файл и на его папку.");
-    case SQLITE_IOERR:
-        return QStringLiteral("Ошибка чтения или записи файла базы данных на диске (%1).").arg(engineText);
-    case SQLITE_FULL:
+    case Kind::IoError:
+        return QStringLiteral("Ошибка чтения или записи файла базы данных на диске (%1).").arg(refusal.engineText);
+    case Kind::Full:
         return QStringLiteral("Нет места на диске: изменения не могут быть сохранены.");
-    case SQLITE_CORRUPT:
+    case Kind::Corrupt:
         return QStringLiteral("Файл базы данных повреждён. Восстановите его из резервной копии.");
-    case SQLITE_NOTADB:
+    case Kind::NotADatabase:
         return QStringLiteral("Файл не является базой данных.");
-    case SQLITE_CANTOPEN:
+    case Kind::CantOpen:
         return QStringLiteral("Не удаётся открыть файл базы данных.");
-    case SQLITE_TOOBIG:
+    case Kind::TooBig:
         return QStringLiteral("Значение слишком велико для базы данных.");
-    case SQLITE_MISMATCH:
+    case Kind::Mismatch:
         return QStringLiteral("Значение не того типа, что ожидает база данных.");
     default:
-        return engineText;
+        return constraint(refusal, action, labelOf);
     }
 }
 
-QString EngineRefusal::constraint(int extendedCode, const QString &engineText, Action action, const LabelOf &labelOf)
+QString EngineRefusal::constraint(const Refusal &refusal, Action action, const LabelOf &labelOf)
 {
-    const QString detail = engineText.section(QLatin1Char(':'), 1).trimmed();
-    switch (extendedCode) {
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
+    switch (refusal.kind) {
+    case Kind::ForeignKey:
         return action == Action::Delete
                    ? QStringLiteral("Запись нельзя удалить: на неё ссылаются другие записи.")
                    : QStringLiteral("Запись ссылается на запись справочника или документа, которой нет в базе данных.");
-    case SQLITE_CONSTRAINT_CHECK:
-        return checkRefusal(detail, labelOf);
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return uniqueRefusal(detail, labelOf);
-    case SQLITE_CONSTRAINT_DATATYPE:
-        return typeRefusal(engineText, labelOf);
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return QStringLiteral("Не заполнено обязательное поле: %1").arg(fieldName(detail, labelOf));
+    case Kind::Check:
+        return checkRefusal(refusal.detail, labelOf);
+    case Kind::Unique:
+        return uniqueRefusal(refusal.detail, labelOf);
+    case Kind::Datatype:
+        return typeRefusal(refusal.engineText, labelOf);
+    case Kind::NotNull:
+        return QStringLiteral("Не заполнено обязательное поле: %1").arg(fieldName(refusal.detail, labelOf));
     default:
         // A trigger's RAISE carries the program's own Russian text.
-        return detail.isEmpty() ? QStringLiteral("Изменение отклонено базой данных.") : engineText;
+        return refusal.detail.isEmpty() ? QStringLiteral("Изменение отклонено базой данных.") : refusal.engineText;
     }
 }
 

@@ -4,27 +4,51 @@
 
 #include <functional>
 
-// The database engine refuses in English ("FOREIGN KEY constraint failed", "CHECK
-// constraint failed: length(Opis) <= 255", "database is locked"). This words such a
-// refusal for the clerk in Russian, naming the field by its label where the caller
-// knows it; the program's own prefix ("Ошибка при сохранении…") stays in front of it.
+// A database engine refuses in English ("FOREIGN KEY constraint failed", "CHECK
+// constraint failed: length(Opis) <= 255", "database is locked"; a server in its own
+// words with a state code). Each engine sorts its refusal into a Refusal, and this words
+// it for the clerk in Russian, naming the field by its label where the caller knows it;
+// the program's own prefix ("Ошибка при сохранении…") stays in front of it.
 class EngineRefusal
 {
 public:
     // What the refused statement was doing: a link fails differently for a delete.
     enum class Action { Read, Write, Delete };
+    enum class Kind {
+        None,       // no refusal of the engine: the program's own error
+        ForeignKey,
+        Check,      // detail: the condition, "length(Opis) <= 255"
+        Unique,     // detail: the columns, "AktUcenka.G, AktUcenka.Nom"
+        NotNull,    // detail: the column, "Tovar.Kol1"
+        Datatype,   // engineText: "cannot store TEXT value in INTEGER column Tovar.Kol1"
+        Constraint, // another constraint or a trigger's own text; detail: what followed the colon
+        Busy,
+        ReadOnly,
+        IoError,
+        Full,
+        Corrupt,
+        NotADatabase,
+        CantOpen,
+        TooBig,
+        Mismatch,
+        Other,      // worded as the engine said it
+    };
+    struct Refusal
+    {
+        Kind kind = Kind::None;
+        QString detail;
+        QString engineText;
+    };
     // The label of a column of the refused table; empty when unknown.
     using LabelOf = std::function<QString(const QString &column)>;
 
     // What a statement's text does: Delete for a DELETE, Write otherwise.
     static Action actionOf(const QString &sql);
 
-    // extendedCode is sqlite3_extended_errcode's; engineText is sqlite3_errmsg's.
-    static QString wording(int extendedCode, const QString &engineText, Action action = Action::Write,
-                           const LabelOf &labelOf = {});
+    static QString wording(const Refusal &refusal, Action action = Action::Write, const LabelOf &labelOf = {});
 
 private:
-    static QString constraint(int extendedCode, const QString &engineText, Action action, const LabelOf &labelOf);
+    static QString constraint(const Refusal &refusal, Action action, const LabelOf &labelOf);
     static QString checkRefusal(const QString &condition, const LabelOf &labelOf);
     static QString typeRefusal(const QString &engineText, const LabelOf &labelOf);
     static QString uniqueRefusal(const QString &columns, const LabelOf &labelOf);

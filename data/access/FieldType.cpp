@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <sqlite3.h>
-
 namespace FieldTypes {
 
 bool isInteger(FieldType type)
@@ -52,14 +50,14 @@ FieldType fromDeclaredType(const QString &declared)
     return FieldType::Unknown;
 }
 
-FieldType fromStorageClass(int storageClass)
+FieldType fromStorageClass(StorageClass storageClass)
 {
     switch (storageClass) {
-    case SQLITE_INTEGER:
+    case StorageClass::Integer:
         return FieldType::Integer;
-    case SQLITE_FLOAT:
+    case StorageClass::Real:
         return FieldType::Float;
-    case SQLITE_BLOB:
+    case StorageClass::Blob:
         return FieldType::Blob;
     default:
         return FieldType::String;
@@ -68,9 +66,9 @@ FieldType fromStorageClass(int storageClass)
 
 } // namespace
 
-FieldType forColumn(const QString &name, const char *declaredType, int storageClass)
+FieldType forColumn(const QString &name, const QString &declaredType, StorageClass storageClass)
 {
-    FieldType type = declaredType ? fromDeclaredType(QString::fromUtf8(declaredType)) : FieldType::Unknown;
+    FieldType type = declaredType.isEmpty() ? FieldType::Unknown : fromDeclaredType(declaredType);
     if (type == FieldType::Unknown)
         type = fromStorageClass(storageClass);
     if (type == FieldType::Float) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StorageClass.h"
+
 #include <QString>
 
 // The kinds of value a field holds. Dates are kept by the database as day numbers
@@ -23,10 +25,10 @@ bool isInteger(FieldType type);
 bool isNumeric(FieldType type);
 
 // The type of a column that no declared field describes: from its declared SQL type,
-// else from the storage class of its values (an SQLite type code, 0 when all are null).
+// else from the storage class of its values (Null when all are null).
 // The schema keeps dates and money in REAL columns, so those are recognised by the
 // program's column names (DateZ, DateV, DR, Kogda; Cena, Cena1, Minus, CenaPosle).
-FieldType forColumn(const QString &name, const char *declaredType, int storageClass);
+FieldType forColumn(const QString &name, const QString &declaredType, StorageClass storageClass);
 
 bool isDateColumnName(const QString &name);
 bool isMoneyColumnName(const QString &name);

@@ -1,9 +1,5 @@
 #include "RowStore.h"
 
-#include "Statement.h"
-
-#include <sqlite3.h>
-
 #include <algorithm>
 
 void RowStore::reset(int columnCount)
@@ -119,44 +115,6 @@ void RowStore::appendNull(Column &column)
         column.variants.emplace_back();
         break;
     }
-}
-
-void RowStore::appendFromStatement(sqlite3_stmt *statement)
-{
-    const size_t row = serials_.size();
-    for (size_t c = 0; c < columns_.size(); ++c) {
-        Column &column = columns_[c];
-        const int type = sqlite3_column_type(statement, int(c));
-        if (type == SQLITE_NULL) {
-            appendNull(column);
-            continue;
-        }
-        const Kind kind = type == SQLITE_INTEGER ? Kind::Integer
-                        : type == SQLITE_FLOAT   ? Kind::Real
-                        : type == SQLITE_TEXT    ? Kind::Text
-                                                 : Kind::Variant;
-        if (column.kind != kind)
-            fitColumn(column, kind, row);
-
-        switch (column.kind) {
-        case Kind::Integer:
-            column.integers.push_back(sqlite3_column_int64(statement, int(c)));
-            column.nulls.push_back(false);
-            break;
-        case Kind::Real:
-            column.reals.push_back(sqlite3_column_double(statement, int(c)));
-            column.nulls.push_back(false);
-            break;
-        case Kind::Text: {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, int(c)));
-            column.texts.push_back(storeText(column, text, size_t(sqlite3_column_bytes(statement, int(c)))));
-            break;
-        }
-        default:
-            column.variants.push_back(Statement::valueOf(statement, int(c)));
-        }
-    }
-    serials_.push_back(nextSerial_++);
 }
 
 void RowStore::finishLoading()

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "StorageClass.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
-
-struct sqlite3_stmt;
 
 // The rows of one opened dataset, kept column by column in typed arrays: whole numbers
 // and reals as 8-byte values, text as UTF-8 in one buffer per column. A column takes the
@@ -26,8 +27,11 @@ public:
     int columnCount() const { return int(columns_.size()); }
     Kind kind(int column) const { return columns_[size_t(column)].kind; }
 
-    // The hot path of opening: copies the current row of a stepping statement.
-    void appendFromStatement(sqlite3_stmt *statement);
+    // The hot path of opening: copies the current row of a stepping statement, read
+    // through Row (storageClass, integer, real, text as UTF-8, variant of a column),
+    // which each engine's statement gives with its own calls inlined.
+    template <class Row>
+    void appendRow(const Row &row);
     // Releases the slack the arrays grew while loading.
     void finishLoading();
 
@@ -82,3 +86,42 @@ private:
     std::vector<quint32> serials_;
     quint32 nextSerial_ = 0;
 };
+
+template <class Row>
+void RowStore::appendRow(const Row &row)
+{
+    const size_t rowIndex = serials_.size();
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        Column &column = columns_[c];
+        const StorageClass type = row.storageClass(int(c));
+        if (type == StorageClass::Null) {
+            appendNull(column);
+            continue;
+        }
+        const Kind kind = type == StorageClass::Integer ? Kind::Integer
+                        : type == StorageClass::Real    ? Kind::Real
+                        : type == StorageClass::Text    ? Kind::Text
+                                                        : Kind::Variant;
+        if (column.kind != kind)
+            fitColumn(column, kind, rowIndex);
+
+        switch (column.kind) {
+        case Kind::Integer:
+            column.integers.push_back(row.integer(int(c)));
+            column.nulls.push_back(false);
+            break;
+        case Kind::Real:
+            column.reals.push_back(row.real(int(c)));
+            column.nulls.push_back(false);
+            break;
+        case Kind::Text: {
+            const std::string_view text = row.text(int(c));
+            column.texts.push_back(storeText(column, text.data(), text.size()));
+            break;
+        }
+        default:
+            column.variants.push_back(row.variant(int(c)));
+        }
+    }
+    serials_.push_back(nextSerial_++);
+}

@@ -1,6 +1,7 @@
 #include "RowWriter.h"
 
 #include "Connection.h"
+#include "Engine.h"
 #include "SqlError.h"
 #include "Statement.h"
 #include "TransactionGuard.h"
@@ -72,21 +73,19 @@ QString RowWriter::quoted(const QString &identifier) const
     return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+QString RowWriter::rowId() const
+{
+    return connection_.engine()->rowIdColumn();
+}
+
 void RowWriter::describeSource()
 {
-    Statement kind(connection_.handle(),
-                   QStringLiteral("SELECT type, name FROM sqlite_master "
-                                  "WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE"));
-    kind.bind(1, name_);
-    if (!kind.step())
+    const std::optional<Engine::Source> source = connection_.engine()->source(name_);
+    if (!source)
         throw SqlError(QStringLiteral("В базе данных нет таблицы или запроса «%1».").arg(name_));
-    isView_ = kind.value(0).toString() == QLatin1String("view");
-    name_ = kind.value(1).toString();
-
-    Statement columns(connection_.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-    columns.bind(1, name_);
-    while (columns.step()) {
-        const QString column = columns.value(0).toString();
+    isView_ = source->isView;
+    name_ = source->name;
+    for (const QString &column : source->columns) {
         if (keyColumn_ < 0 && column.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
             keyColumn_ = int(sourceColumns_.size());
         sourceColumns_ << column;
@@ -114,7 +113,7 @@ void RowWriter::mapColumns(const QStringList &columns)
 
 void RowWriter::exec(const QString &sql, const QVariantList &arguments) const
 {
-    Statement statement(connection_.handle(), sql);
+    Statement statement(connection_, sql);
     for (int i = 0; i < arguments.size(); ++i)
         statement.bind(i + 1, arguments[i]);
     statement.step();
@@ -122,7 +121,7 @@ void RowWriter::exec(const QString &sql, const QVariantList &arguments) const
 
 std::optional<RowWriter::Row> RowWriter::readWhere(const QString &condition, const QVariant &argument) const
 {
-    Statement statement(connection_.handle(),
+    Statement statement(connection_,
                         QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoted(name_), condition));
     statement.bind(1, argument);
     if (!statement.step())
@@ -163,12 +162,13 @@ qint64 RowWriter::findRowId(const Row &original) const
     for (size_t c = 0; c < original.size(); ++c) {
         if (toSource_[c] < 0)
             continue;
-        conditions << QStringLiteral("%1 IS ?%2").arg(quoted(sourceColumns_[toSource_[c]])).arg(arguments.size() + 1);
+        conditions << connection_.engine()->sameValue(quoted(sourceColumns_[toSource_[c]]),
+                                                      QStringLiteral("?%1").arg(arguments.size() + 1));
         arguments << original[c];
     }
-    Statement statement(connection_.handle(),
-                        QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
-                            .arg(quoted(name_), conditions.isEmpty() ? QStringLiteral("1") : conditions.join(" AND ")));
+    Statement statement(connection_,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+                            .arg(rowId(), quoted(name_), conditions.isEmpty() ? QStringLiteral("1") : conditions.join(" AND ")));
     for (int i = 0; i < arguments.size(); ++i)
         statement.bind(i + 1, arguments[i]);
     if (!statement.step())
@@ -188,7 +188,7 @@ void RowWriter::lockRow(const Row &original, QString *condition, QVariant *argum
             throw SqlError(deletedMessage());
         checkUnchanged(*sourceRow, original);
     } else {
-        *condition = QStringLiteral("rowid = ?1");
+        *condition = rowId() + QStringLiteral(" = ?1");
         *argument = findRowId(original);
     }
 }
@@ -213,7 +213,7 @@ RowWriter::Row RowWriter::insert(const QStringList &columns, const Row &values)
     if (hasKey() && !values[size_t(datasetKey_)].isNull())
         return readBack(quoted(keyName()) + QStringLiteral(" = ?1"), values[size_t(datasetKey_)], values);
     if (!isView_)
-        return readBack(QStringLiteral("rowid = ?1"), connection_.lastInsertRowId(), values);
+        return readBack(rowId() + QStringLiteral(" = ?1"), connection_.lastInsertRowId(), values);
     return values;
 }
 

@@ -42,6 +42,8 @@ private:
     void mapColumns(const QStringList &columns);
     bool hasKey() const { return keyColumn_ >= 0; }
     QString quoted(const QString &identifier) const;
+    // The column that finds a row of a source without a key column.
+    QString rowId() const;
     QString keyName() const { return sourceColumns_[keyColumn_]; }
 
     std::optional<Row> readWhere(const QString &condition, const QVariant &argument) const;

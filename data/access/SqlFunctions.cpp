@@ -1,6 +1,5 @@
 #include "SqlFunctions.h"
 
-#include "Connection.h"
 #include "DateSerial.h"
 
 #include <sqlite3.h>
@@ -96,9 +95,8 @@ void bindVariant(sqlite3_context *context, const QVariant &value)
 
 void paramFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const auto *connection = static_cast<const Connection *>(sqlite3_user_data(context));
+    const auto &params = *static_cast<const QVariantMap *>(sqlite3_user_data(context));
     const QString name = textArgument(argv[0]);
-    const QVariantMap &params = connection->statementParams();
     for (auto it = params.begin(); it != params.end(); ++it) {
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return bindVariant(context, it.value());
@@ -110,7 +108,7 @@ void paramFunction(sqlite3_context *context, int, sqlite3_value **argv)
 
 namespace SqlFunctions {
 
-void registerAll(sqlite3 *db, Connection *connection)
+void registerAll(sqlite3 *db, const QVariantMap *params)
 {
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "Year", 1, pure, nullptr, yearFunction, nullptr, nullptr, nullptr);
@@ -118,7 +116,7 @@ void registerAll(sqlite3 *db, Connection *connection)
     sqlite3_create_function_v2(db, "like", 2, pure, nullptr, likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, pure, nullptr, likeFunction, nullptr, nullptr, nullptr);
     // param() answers what the running statement's dataset set: not deterministic.
-    sqlite3_create_function_v2(db, "param", 1, SQLITE_UTF8, connection, paramFunction, nullptr,
+    sqlite3_create_function_v2(db, "param", 1, SQLITE_UTF8, const_cast<QVariantMap *>(params), paramFunction, nullptr,
                                nullptr, nullptr);
 }
 

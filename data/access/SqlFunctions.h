@@ -1,18 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <string>
 #include <string_view>
 
 struct sqlite3;
-class Connection;
 
 // The SQL functions that the program's statements rely on, registered on every
-// connection: Year(d), Month(d), like(pattern, text[, escape]) and param(name).
+// connection of the file engine: Year(d), Month(d), like(pattern, text[, escape]) and
+// param(name), which answers from params.
 namespace SqlFunctions {
 
-void registerAll(sqlite3 *db, Connection *connection);
+void registerAll(sqlite3 *db, const QVariantMap *params);
 
 // The match behind like: '%' any run of characters, '_' one character, escape
 // (when not null) makes the next character literal; letter case is ignored for

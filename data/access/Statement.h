@@ -1,20 +1,25 @@
 #pragma once
 
+#include "StorageClass.h"
+
 #include <QString>
 #include <QVariant>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include <memory>
 
-// One prepared SQLite statement, finalized when it goes. Values cross in the
-// storage classes of SQLite: null, qlonglong, double, QString, QByteArray; a QDate or
-// QDateTime is bound as its day number and a bool as 0 or 1.
+class Connection;
+class EngineStatement;
+class RowStore;
+
+// One prepared statement on the connection's engine (EngineStatement), let go when it
+// goes. Values cross in the storage classes: null, qlonglong, double, QString,
+// QByteArray; a QDate or QDateTime is bound as its day number and a bool as 0 or 1.
 class Statement
 {
 public:
-    Statement() = default;
-    // Throws SqlError with the database's message.
-    Statement(sqlite3 *db, const QString &sql);
+    Statement();
+    // Throws SqlError with the database's message, or when the connection is closed.
+    Statement(Connection &connection, const QString &sql);
     ~Statement();
     Statement(Statement &&other) noexcept;
     Statement &operator=(Statement &&other) noexcept;
@@ -22,10 +27,10 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     bool isPrepared() const { return statement_ != nullptr; }
-    sqlite3_stmt *handle() const { return statement_; }
-    sqlite3 *database() const { return db_; }
+    // True when prepared on the database the connection has open now.
+    bool isOn(const Connection &connection) const;
 
-    // Parameters are numbered from 1, as SQLite numbers them.
+    // Parameters are numbered from 1.
     int parameterCount() const;
     QString parameterName(int index) const;
     void bind(int index, const QVariant &value);
@@ -38,13 +43,13 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
-    const char *declaredType(int column) const;
-    int columnStorageClass(int column) const;
+    QString declaredType(int column) const;
+    StorageClass storageClass(int column) const;
     QVariant value(int column) const;
-
-    static QVariant valueOf(sqlite3_stmt *statement, int column);
+    // Copies the current row into the snapshot.
+    void appendRowTo(RowStore &store) const;
 
 private:
-    sqlite3 *db_ = nullptr;
-    sqlite3_stmt *statement_ = nullptr;
+    std::unique_ptr<EngineStatement> statement_;
+    quint64 engineSerial_ = 0;
 };

@@ -16,7 +16,7 @@ TransactionGuard::TransactionGuard(Connection &connection)
         savepoint_ = "velmar_" + QByteArray::number(++savepointCounter);
         connection_.execute(QString::fromLatin1("SAVEPOINT " + savepoint_));
     } else {
-        connection_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        connection_.beginWrite();
     }
 }
 

@@ -6,8 +6,9 @@ class Connection;
 
 // A save that writes several statements runs inside one guard: it commits when the
 // scope ends normally and rolls back when an exception leaves the scope. The outermost
-// guard takes the write lock at once (BEGIN IMMEDIATE), so what it reads stays true
-// until it writes; a guard inside another one is a savepoint of it.
+// guard starts a write transaction (on the file engine it takes the write lock at once,
+// BEGIN IMMEDIATE), so what it reads stays true until it writes; a guard inside another
+// one is a savepoint of it.
 class TransactionGuard
 {
 public:

@@ -18,7 +18,7 @@ void TestDatabase::exec(const QString &sql)
 
 QVariant TestDatabase::scalar(const QString &sql)
 {
-    Statement statement(connection_->handle(), sql);
+    Statement statement(*connection_, sql);
     return statement.step() ? statement.value(0) : QVariant();
 }
 

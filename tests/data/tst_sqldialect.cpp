@@ -62,7 +62,7 @@ private:
 
     QVariant select(const QString &sql, const QVariantList &arguments)
     {
-        Statement statement(db->connection().handle(), sql);
+        Statement statement(db->connection(), sql);
         for (int i = 0; i < arguments.size(); ++i)
             statement.bind(i + 1, arguments[i]);
         return statement.step() ? statement.value(0) : QVariant();

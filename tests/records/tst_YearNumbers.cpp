@@ -187,7 +187,7 @@ void tst_YearNumbers::secondWorkstationTakingTheNumberIsRefused()
         other.execute(QStringLiteral("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (2, 5, %1)").arg(dayNumber(QDate(2024, 9, 1))));
         QFAIL("the second act with number 5 of 2024 was saved");
     } catch (const SqlError &error) {
-        QVERIFY(DocYearNumbers::isTakenNumberRefusal(error.engineCode(), error.engineText()));
+        QVERIFY(DocYearNumbers::isTakenNumberRefusal(error));
     }
     QCOMPARE(db_->scalar(QStringLiteral("SELECT count(*) FROM AktUcenka")).toInt(), 1);
     other.execute(QStringLiteral("INSERT INTO AktUcenka (Id, Nom, DateZ) VALUES (2, 5, %1)").arg(dayNumber(QDate(2025, 1, 9))));
@@ -196,7 +196,7 @@ void tst_YearNumbers::secondWorkstationTakingTheNumberIsRefused()
         other.execute(QStringLiteral("INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (1, 1, 45000)"));
         QFAIL("a card with a taken number was saved");
     } catch (const SqlError &error) {
-        QVERIFY(!DocYearNumbers::isTakenNumberRefusal(error.engineCode(), error.engineText()));
+        QVERIFY(!DocYearNumbers::isTakenNumberRefusal(error));
     }
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class EngineStatement;
+
+// One open database of one engine (the file engine or a server), as the layer above
+// uses it: statements, transactions, the catalogue that write-back needs, and the
+// values that param(name) of the saved queries reads. Refusals are thrown as SqlError
+// already sorted into EngineRefusal's kinds, so the layer above never sees which engine runs.
+class Engine
+{
+public:
+    // A table or a view that a dataset writes back to.
+    struct Source
+    {
+        QString name; // as the database spells it
+        bool isView = false;
+        QStringList columns;
+    };
+
+    Engine();
+    virtual ~Engine();
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    // Different for every engine object made while the program runs, so that a statement
+    // prepared on a closed database is never taken for one of a database opened later.
+    quint64 serial() const { return serial_; }
+
+    // Throws SqlError.
+    virtual std::unique_ptr<EngineStatement> prepare(const QString &sql) = 0;
+    // Runs statements that return no rows; throws SqlError.
+    virtual void execute(const QString &sql) = 0;
+
+    // Starts the outermost transaction of a save, which will write.
+    virtual void beginWrite() = 0;
+    virtual bool inTransaction() const = 0;
+    // The key the last insert of a table gave; rows changed by the last statement.
+    virtual qint64 lastInsertRowId() const = 0;
+    virtual int changes() const = 0;
+
+    // The table or view of that name, found without regard to case.
+    virtual std::optional<Source> source(const QString &name) = 0;
+    // The column that finds a row of a table without a key column.
+    virtual QString rowIdColumn() const = 0;
+    // A condition true when column holds marker's value, nulls alike.
+    virtual QString sameValue(const QString &column, const QString &marker) const = 0;
+
+    // What param(name) answers while the next statements run.
+    virtual void setStatementParams(const QVariantMap &params) = 0;
+    virtual const QVariantMap &statementParams() const = 0;
+
+private:
+    quint64 serial_;
+};

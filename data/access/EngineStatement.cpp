@@ -1,0 +1,3 @@
+#include "EngineStatement.h"
+
+EngineStatement::~EngineStatement() = default;
