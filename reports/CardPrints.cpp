@@ -127,5 +127,6 @@ void CardPrints::FrameM1_EditClick()
 {
     rCard->loadFromFile(templatePath(QStringLiteral("Card.frf")));
     ReportDesigner frDesigner(rCard, CardTemplateSources::build(module_, qCenniki), window_);
+    frDesigner.setWindowState(frDesigner.windowState() | Qt::WindowMaximized);
     frDesigner.exec();
 }

@@ -135,20 +135,21 @@ QCheckBox *PropertyPanel::objectFlag(QFormLayout *form, const QString &caption,
     return box;
 }
 
-QToolButton *PropertyPanel::colourButton(QWidget *parent, const QString &title,
-                                         std::function<void(ReportObject &, QColor)> set)
+QToolButton *PropertyPanel::colourButton(QWidget *parent, const QString &title, QColor ReportObject::*colour)
 {
     auto *button = new QToolButton(parent);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIconSize(QSize(28, 14));
     button->setToolTip(title);
-    connect(button, &QToolButton::clicked, this, [this, title, set] {
+    connect(button, &QToolButton::clicked, this, [this, title, colour] {
         const ObjectRefs &selection = document_->selection();
         if (selection.isEmpty())
             return;
-        const QColor colour = QColorDialog::getColor(Qt::black, this, title);
-        if (colour.isValid())
-            changeObjects(title, [&](ReportObject &o) { set(o, colour); });
+        const ObjectRef ref = selection.first();
+        const ReportObject &first = document_->model().bands[size_t(ref.band)].objects[size_t(ref.index)];
+        const QColor chosen = QColorDialog::getColor(first.*colour, this, title);
+        if (chosen.isValid())
+            changeObjects(title, [&](ReportObject &o) { o.*colour = chosen; });
     });
     return button;
 }
@@ -327,9 +328,9 @@ void PropertyPanel::buildFrameGroup(QWidget *page, QVBoxLayout *layout)
     connect(frameWidth_, &QDoubleSpinBox::valueChanged, this, [this](double width) {
         changeObjects(QStringLiteral("толщина линий"), [&](ReportObject &o) { o.frameWidth = width; }, MergeFrameWidth);
     });
-    frameColour_ = colourButton(page, QStringLiteral("Цвет линий"), [](ReportObject &o, QColor c) { o.frameColor = c; });
-    textColour_ = colourButton(page, QStringLiteral("Цвет текста"), [](ReportObject &o, QColor c) { o.textColor = c; });
-    fillColour_ = colourButton(page, QStringLiteral("Цвет заливки"), [](ReportObject &o, QColor c) { o.fillColor = c; });
+    frameColour_ = colourButton(page, QStringLiteral("Цвет линий"), &ReportObject::frameColor);
+    textColour_ = colourButton(page, QStringLiteral("Цвет текста"), &ReportObject::textColor);
+    fillColour_ = colourButton(page, QStringLiteral("Цвет заливки"), &ReportObject::fillColor);
     fill_ = new QCheckBox(QStringLiteral("залить"), page);
     form->addRow(QStringLiteral("Цвет линий:"), frameColour_);
     form->addRow(QStringLiteral("Цвет текста:"), textColour_);

@@ -53,7 +53,8 @@ private:
     void changeBand(const QString &text, const std::function<void(ReportBand &)> &change, int mergeId = -1);
     QDoubleSpinBox *millimetres(QWidget *parent, double maximum);
     QCheckBox *objectFlag(QFormLayout *form, const QString &caption, std::function<void(ReportObject &, bool)> set);
-    QToolButton *colourButton(QWidget *parent, const QString &title, std::function<void(ReportObject &, QColor)> set);
+    // Chooses a colour of the selected objects, starting from the first one's.
+    QToolButton *colourButton(QWidget *parent, const QString &title, QColor ReportObject::*colour);
     void loadPicture();
 
     TemplateDocument *document_;

@@ -136,6 +136,7 @@ void ReportDesigner::createMenus()
     static_cast<QVBoxLayout *>(layout())->setMenuBar(bar);
 
     QMenu *file = bar->addMenu(QStringLiteral("&Файл"));
+    addAction(file, "open", QStringLiteral("&Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); });
     addAction(file, "save", QStringLiteral("&Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
     addAction(file, "saveAs", QStringLiteral("Сохранить &как..."), QKeySequence(), [this] { saveAs(); });
     file->addSeparator();
@@ -348,6 +349,19 @@ void ReportDesigner::pageSetup()
         document_->setPage(dialog.page());
 }
 
+// Another template of the folder (the price tags beside the card): the current one's
+// unsaved changes are asked about first.
+void ReportDesigner::open()
+{
+    if (!mayClose())
+        return;
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть шаблон"),
+                                                      QFileInfo(document_->fileName()).absolutePath(),
+                                                      QStringLiteral("Шаблоны отчётов (*.frf)"));
+    if (!file.isEmpty())
+        document_->load(file);
+}
+
 void ReportDesigner::save()
 {
     if (document_->fileName().isEmpty()) {
@@ -355,7 +369,8 @@ void ReportDesigner::save()
         return;
     }
     document_->save();
-    report_->setTemplate(document_->model());
+    if (document_->fileName() == report_->fileName())
+        report_->setTemplate(document_->model());
 }
 
 void ReportDesigner::saveAs()
