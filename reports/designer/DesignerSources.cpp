@@ -25,16 +25,35 @@ QStringList DesignerSources::bandSources() const
 void DesignerSources::check(const QString &text) const
 {
     const ReportText parsed = ReportText::parse(text);
-    if (sources_.empty())
+    if (sources_.empty() || !checksFields_)
         return;
-    for (const ReportExpression::FieldUse &use : parsed.fields()) {
-        const Source *source = find(use.alias);
-        if (!source)
-            throw ReportError(QStringLiteral("Источник данных \"%1\" шаблону не предлагается.").arg(use.alias));
-        const bool known = std::any_of(source->fields.begin(), source->fields.end(), [&use](const Field &field) {
-            return field.name.compare(use.field, Qt::CaseInsensitive) == 0;
-        });
-        if (!known)
-            throw ReportError(QStringLiteral("В источнике данных \"%1\" нет поля \"%2\".").arg(source->alias, use.field));
+    for (const ReportExpression::FieldUse &use : parsed.fields())
+        checkField(use.alias, use.field);
+}
+
+void DesignerSources::checkField(const QString &alias, const QString &field) const
+{
+    const Source *source = find(alias);
+    if (!source)
+        throw ReportError(QStringLiteral("Источник данных \"%1\" шаблону не предлагается.").arg(alias));
+    const bool known = std::any_of(source->fields.begin(), source->fields.end(), [&field](const Field &offered) {
+        return offered.name.compare(field, Qt::CaseInsensitive) == 0;
+    });
+    if (!known)
+        throw ReportError(QStringLiteral("В источнике данных \"%1\" нет поля \"%2\".").arg(source->alias, field));
+}
+
+bool DesignerSources::offersEverythingIn(const ReportTemplate &report) const
+{
+    for (const ReportBand &band : report.bands) {
+        for (const ReportObject &object : band.objects) {
+            try {
+                for (const ReportExpression::FieldUse &use : ReportText::parse(object.text).fields())
+                    checkField(use.alias, use.field);
+            } catch (const ReportError &) {
+                return false;
+            }
+        }
     }
+    return true;
 }

@@ -358,8 +358,12 @@ void ReportDesigner::open()
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть шаблон"),
                                                       QFileInfo(document_->fileName()).absolutePath(),
                                                       QStringLiteral("Шаблоны отчётов (*.frf)"));
-    if (!file.isEmpty())
-        document_->load(file);
+    if (file.isEmpty())
+        return;
+    document_->load(file);
+    // A template of another report reads sources this one does not offer: its texts are
+    // then checked for their form only.
+    sources_.setChecksFields(sources_.offersEverythingIn(document_->model()));
 }
 
 void ReportDesigner::save()
