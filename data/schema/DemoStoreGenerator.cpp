@@ -322,7 +322,7 @@ void DemoStoreGenerator::insertMovements()
 }
 
 // Most consignors who sold something were paid some time after their last sale: the
-// whole balance in roubles, or a part of it; the rest is still owed. Payouts are
+// whole balance, or a part of it in roubles; the rest is still owed. Payouts are
 // numbered from 1 within each calendar year, in date order.
 void DemoStoreGenerator::addPayouts(int lastDay)
 {
@@ -341,7 +341,7 @@ void DemoStoreGenerator::addPayouts(int lastDay)
         const double saldo = sqlite3_column_double(owed, 2);
         if (chance() < 0.25)
             continue;
-        const double summa = chance() < 0.7 ? std::floor(saldo) : std::floor(saldo * chance());
+        const double summa = chance() < 0.7 ? saldo : std::floor(saldo * chance());
         const int day = std::min(lastDay, int(sqlite3_column_double(owed, 1)) + between(1, 30));
         if (summa >= 1)
             payouts.push_back({sqlite3_column_int(owed, 0), day, summa});

@@ -80,6 +80,7 @@ private slots:
     void sumAboveBalance_data();
     void sumAboveBalance();
     void numbersRunWithinTheYear();
+    void numberTakenMeanwhileIsRefusedByTheDatabase();
     void editingKeepsItsOwnSumOutOfTheQuestion();
     void owedOnlyFilter();
     void salesAndPayoutsFollowTheConsignor();
@@ -227,6 +228,31 @@ void tst_TfVyplata::numbersRunWithinTheYear()
     QCOMPARE(f->db.scalar(QStringLiteral("SELECT group_concat(Nom) FROM (SELECT Nom FROM Vyplata WHERE G = 2026 ORDER BY Nom)"))
                  .toString(),
              QStringLiteral("4,5,9"));
+}
+
+// Another workstation saves № 5 of 2026 after the dialog's own check: the file's unique
+// index refuses the save, in the dialog's words, and the dialog stays open on the number.
+void tst_TfVyplata::numberTakenMeanwhileIsRefusedByTheDatabase()
+{
+    // Written on the dialog's own connection, which the save is about to write on.
+    const auto meanwhile = connect(module->qVyplataEdit, &Dataset::beforePost, this, [this] {
+        module->qVyplataEdit->connection()->execute(
+            QStringLiteral("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (1, 1, 46180, 5, 1)"));
+    });
+    bool stayedOpen = false;
+    QString focused;
+    const QString saved = openNew([&] {
+        module->qVyplataEdit->fieldByName(QStringLiteral("Summa"))->setValue(10);
+        QTest::mouseClick(dialog->_bOK, Qt::LeftButton);
+        stayedOpen = dialog->isVisible();
+        focused = focusedName(dialog);
+    });
+    disconnect(meanwhile);
+    QVERIFY(saved.isEmpty());
+    QVERIFY(stayedOpen);
+    QCOMPARE(focused, QStringLiteral("Nom"));
+    QCOMPARE(Modals::texts(), QStringList{QStringLiteral("Документ №5 2026г. уже имеется!")});
+    QCOMPARE(balanceOf(consignor), QStringLiteral("800.00"));
 }
 
 // An edited payout of 300 to a consignor owed 500 after it may grow to 800 unasked.
