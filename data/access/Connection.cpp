@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "PgAddress.h"
+#include "PgEngine.h"
 #include "SqlError.h"
 #include "SqliteEngine.h"
 
@@ -13,8 +15,15 @@ Connection::~Connection()
 void Connection::open(const QString &path)
 {
     close();
-    engine_ = std::make_unique<SqliteEngine>(path, schemaVersion);
-    path_ = path;
+    if (PgAddress::isServer(path)) {
+        auto server = std::make_unique<PgEngine>(path);
+        server->checkProgramDatabase(schemaVersion);
+        engine_ = std::move(server);
+        path_ = PgAddress::shown(path);
+    } else {
+        engine_ = std::make_unique<SqliteEngine>(path, schemaVersion);
+        path_ = path;
+    }
 }
 
 void Connection::close()

@@ -10,7 +10,8 @@ struct sqlite3;
 class Engine;
 
 // The program's connection to its database (DMSprav's ADOConnection1 is one). It runs
-// on an engine (Engine): the file engine by default. Opening never creates a database;
+// on an engine (Engine): the file engine (SqliteEngine) by default, a PostgreSQL server
+// (PgEngine) for an address. Opening never creates a database;
 // every connection has the functions that the program's SQL relies on: Year(d) and
 // Month(d) on day numbers, a like that ignores letter case for Cyrillic as well as Latin
 // text, and param(name), through which the parameterised saved queries read their parameters.
@@ -22,11 +23,13 @@ public:
     explicit Connection(QObject *parent = nullptr);
     ~Connection() override;
 
-    // Opens the database file at path. Throws SqlError with a Russian reason when the
-    // file is missing, is not a database, or lacks the program's tables; stays closed then.
+    // Opens the database file at path, or the server at a "postgresql://" address.
+    // Throws SqlError with a Russian reason when the file is missing, is not a database,
+    // or lacks the program's tables, or the server cannot be reached; stays closed then.
     void open(const QString &path);
     void close();
     bool isOpen() const { return engine_ != nullptr; }
+    // The file's path, or the server's address without its password.
     QString path() const { return path_; }
 
     // The engine for the layer's statements; null while closed.

@@ -52,6 +52,10 @@ public:
     // A condition true when column holds marker's value, nulls alike.
     virtual QString sameValue(const QString &column, const QString &marker) const = 0;
 
+    // Throws SqlError, worded for the clerk, when a database of version found is not of
+    // the version this program reads and writes.
+    static void checkSchemaVersion(int found, int expected);
+
     // What param(name) answers while the next statements run.
     virtual void setStatementParams(const QVariantMap &params) = 0;
     virtual const QVariantMap &statementParams() const = 0;

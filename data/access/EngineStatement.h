@@ -14,7 +14,21 @@ class RowStore;
 class EngineStatement
 {
 public:
+    // A value to bind, in its storage class: integer for Integer, real for Real, bytes
+    // (UTF-8 for Text) otherwise.
+    struct Bound
+    {
+        StorageClass storageClass = StorageClass::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray bytes;
+    };
+
     virtual ~EngineStatement();
+
+    // What a value binds as: whole numbers and bools as integers, reals and dates (their
+    // day numbers) as reals, bytes as bytes, anything else as its text.
+    static Bound boundOf(const QVariant &value);
 
     virtual int parameterCount() const = 0;
     virtual QString parameterName(int index) const = 0;

@@ -155,7 +155,7 @@ void RowWriter::checkUnchanged(const Row &sourceRow, const Row &original) const
     }
 }
 
-qint64 RowWriter::findRowId(const Row &original) const
+QVariant RowWriter::findRowId(const Row &original) const
 {
     QStringList conditions;
     QVariantList arguments;
@@ -173,7 +173,7 @@ qint64 RowWriter::findRowId(const Row &original) const
         statement.bind(i + 1, arguments[i]);
     if (!statement.step())
         throw SqlError(changedMessage());
-    return statement.value(0).toLongLong();
+    return statement.value(0);
 }
 
 // Inside the write transaction: makes sure the row is still as it was read and gives
@@ -212,8 +212,11 @@ RowWriter::Row RowWriter::insert(const QStringList &columns, const Row &values)
          arguments);
     if (hasKey() && !values[size_t(datasetKey_)].isNull())
         return readBack(quoted(keyName()) + QStringLiteral(" = ?1"), values[size_t(datasetKey_)], values);
+    // The key the database gave: the row id on the file (an INTEGER PRIMARY KEY is it),
+    // the sequence's last value on a server.
     if (!isView_)
-        return readBack(rowId() + QStringLiteral(" = ?1"), connection_.lastInsertRowId(), values);
+        return readBack((hasKey() ? quoted(keyName()) : rowId()) + QStringLiteral(" = ?1"),
+                        connection_.lastInsertRowId(), values);
     return values;
 }
 

@@ -49,7 +49,7 @@ private:
     std::optional<Row> readWhere(const QString &condition, const QVariant &argument) const;
     Row readBack(const QString &condition, const QVariant &argument, const Row &fallback) const;
     void checkUnchanged(const Row &sourceRow, const Row &original) const;
-    qint64 findRowId(const Row &original) const;
+    QVariant findRowId(const Row &original) const;
     void lockRow(const Row &original, QString *condition, QVariant *argument) const;
     void exec(const QString &sql, const QVariantList &arguments) const;
 

@@ -86,16 +86,7 @@ void SqliteEngine::checkProgramDatabase(int schemaVersion)
     sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &statement, nullptr);
     const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
     sqlite3_finalize(statement);
-    if (version > schemaVersion)
-        throw SqlError(QStringLiteral("База данных сделана более новой версией программы (версия схемы %1, "
-                                      "эта программа знает версию %2).\nОткройте её новой версией программы.")
-                           .arg(version)
-                           .arg(schemaVersion));
-    if (version < schemaVersion)
-        throw SqlError(QStringLiteral("База данных старой версии (версия схемы %1) не обновлена "
-                                      "до версии %2 этой программы.")
-                           .arg(version)
-                           .arg(schemaVersion));
+    checkSchemaVersion(version, schemaVersion);
 }
 
 std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString &sql)

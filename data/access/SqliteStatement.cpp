@@ -1,6 +1,5 @@
 #include "SqliteStatement.h"
 
-#include "DateSerial.h"
 #include "RowStore.h"
 #include "SqliteEngine.h"
 #include "SqlError.h"
@@ -14,12 +13,6 @@ namespace {
 [[noreturn]] void fail(sqlite3 *db)
 {
     throw SqliteEngine::error(db);
-}
-
-void bindText(sqlite3_stmt *statement, int index, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 StorageClass storageClassOf(int type)
@@ -86,39 +79,24 @@ QString SqliteStatement::parameterName(int index) const
 
 void SqliteStatement::bind(int index, const QVariant &value)
 {
+    const Bound bound = boundOf(value);
     int rc = SQLITE_OK;
-    if (value.isNull()) {
+    switch (bound.storageClass) {
+    case StorageClass::Null:
         rc = sqlite3_bind_null(statement_, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            rc = sqlite3_bind_int64(statement_, index, value.toLongLong());
-            break;
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(statement_, index, value.toDouble());
-            break;
-        case QMetaType::QDate:
-            rc = sqlite3_bind_double(statement_, index, DateSerial::fromDate(value.toDate()));
-            break;
-        case QMetaType::QDateTime:
-            rc = sqlite3_bind_double(statement_, index, DateSerial::fromDateTime(value.toDateTime()));
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(statement_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default:
-            bindText(statement_, index, value.toString());
-        }
+        break;
+    case StorageClass::Integer:
+        rc = sqlite3_bind_int64(statement_, index, bound.integer);
+        break;
+    case StorageClass::Real:
+        rc = sqlite3_bind_double(statement_, index, bound.real);
+        break;
+    case StorageClass::Blob:
+        rc = sqlite3_bind_blob(statement_, index, bound.bytes.constData(), int(bound.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case StorageClass::Text:
+        rc = sqlite3_bind_text(statement_, index, bound.bytes.constData(), int(bound.bytes.size()), SQLITE_TRANSIENT);
+        break;
     }
     if (rc != SQLITE_OK)
         fail(db_);

@@ -1,0 +1,143 @@
+#include "PgEngine.h"
+
+#include "PgAddress.h"
+#include "PgRefusal.h"
+#include "PgSession.h"
+#include "PgStatement.h"
+#include "SqlError.h"
+
+#include <QStringList>
+
+PgEngine::PgEngine(const QString &address) : session_(std::make_shared<PgSession>())
+{
+    session_->conn = PQconnectdb(address.toUtf8().constData());
+    if (PQstatus(session_->conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(session_->conn)).trimmed();
+        session_->close();
+        throw SqlError(QStringLiteral("Не удалось подключиться к серверу базы данных:\n%1\n%2")
+                           .arg(PgAddress::shown(address), reason));
+    }
+    // The server's notices (a savepoint released twice…) are not the clerk's business.
+    PQsetNoticeProcessor(session_->conn, [](void *, const char *) {}, nullptr);
+    execute(QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning"));
+}
+
+PgEngine::~PgEngine()
+{
+    session_->close();
+}
+
+QVariant PgEngine::single(const QString &sql, const QVariant &argument)
+{
+    PgStatement statement(session_, sql);
+    if (statement.parameterCount() > 0)
+        statement.bind(1, argument);
+    return statement.step() ? statement.value(0) : QVariant();
+}
+
+void PgEngine::checkProgramDatabase(int schemaVersion)
+{
+    static const char *const requiredTables[] = {"const", "references", "card", "tovar", "fiz"};
+    for (const char *table : requiredTables) {
+        if (single(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ?1 AND relkind = 'r' "
+                                  "AND pg_table_is_visible(oid)"),
+                   QString::fromLatin1(table))
+                .isNull())
+            throw SqlError(QStringLiteral("В базе данных на сервере нет таблиц программы (нет таблицы %1).")
+                               .arg(QString::fromLatin1(table)));
+    }
+    const int version = single(QStringLiteral("SELECT current_setting('velmar.schema_version', true)")).toInt();
+    checkSchemaVersion(version, schemaVersion);
+}
+
+std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
+{
+    return std::make_unique<PgStatement>(session_, sql);
+}
+
+void PgEngine::execute(const QString &sql)
+{
+    if (!session_->conn)
+        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    PGresult *result = PQexec(session_->conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const SqlError error = PgRefusal::error(session_->conn, result, EngineRefusal::actionOf(sql));
+        PQclear(result);
+        throw error;
+    }
+    session_->changes = std::atoi(PQcmdTuples(result));
+    PQclear(result);
+}
+
+void PgEngine::beginWrite()
+{
+    execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+}
+
+bool PgEngine::inTransaction() const
+{
+    return session_->conn && PQtransactionStatus(session_->conn) != PQTRANS_IDLE;
+}
+
+// The key a sequence gave last in this session: the id of the row just inserted.
+qint64 PgEngine::lastInsertRowId() const
+{
+    if (!session_->conn)
+        return 0;
+    PGresult *result = PQexec(session_->conn, inTransaction() ? "SAVEPOINT velmar_lastval" : "SELECT 1");
+    PQclear(result);
+    result = PQexec(session_->conn, "SELECT lastval()");
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    const qint64 id = ok ? QByteArray(PQgetvalue(result, 0, 0)).toLongLong() : 0;
+    PQclear(result);
+    // No sequence used yet fails the call; the transaction goes on as before it.
+    if (inTransaction())
+        PQclear(PQexec(session_->conn, ok ? "RELEASE velmar_lastval"
+                                          : "ROLLBACK TO velmar_lastval; RELEASE velmar_lastval"));
+    return id;
+}
+
+int PgEngine::changes() const
+{
+    return session_->changes;
+}
+
+std::optional<Engine::Source> PgEngine::source(const QString &name)
+{
+    PgStatement kind(session_, QStringLiteral("SELECT c.relkind, c.relname, c.oid::bigint FROM pg_class c "
+                                              "WHERE c.relkind IN ('r', 'v') AND lower(c.relname) = lower(?1) "
+                                              "AND pg_table_is_visible(c.oid) ORDER BY c.relname = ?1 DESC LIMIT 1"));
+    kind.bind(1, name);
+    if (!kind.step())
+        return std::nullopt;
+    Source source;
+    source.isView = kind.value(0).toString() == QLatin1String("v");
+    source.name = kind.value(1).toString();
+    PgStatement columns(session_, QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = ?1::oid "
+                                                 "AND attnum > 0 AND NOT attisdropped ORDER BY attnum"));
+    columns.bind(1, kind.value(2));
+    while (columns.step())
+        source.columns << columns.value(0).toString();
+    return source;
+}
+
+QString PgEngine::rowIdColumn() const
+{
+    return QStringLiteral("ctid");
+}
+
+QString PgEngine::sameValue(const QString &column, const QString &marker) const
+{
+    return column + QStringLiteral(" IS NOT DISTINCT FROM ") + marker;
+}
+
+void PgEngine::setStatementParams(const QVariantMap &params)
+{
+    session_->params = params;
+}
+
+const QVariantMap &PgEngine::statementParams() const
+{
+    return session_->params;
+}

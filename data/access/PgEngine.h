@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Engine.h"
+
+#include <memory>
+
+struct PgSession;
+
+// The server engine: the program's database on a PostgreSQL server, through libpq.
+// Several workstations share it; a save's transaction is REPEATABLE READ, so a row that
+// another workstation changed meanwhile fails the save (the server's serialization
+// failure, worded as a busy database) instead of overwriting it. param(name) of the
+// saved queries reads the session's settings "velmar.<name>". The address may carry a
+// password; it is never shown (PgAddress::shown).
+class PgEngine final : public Engine
+{
+public:
+    // Connects; throws SqlError with the reason and the address without its password.
+    explicit PgEngine(const QString &address);
+    ~PgEngine() override;
+
+    // Throws SqlError when the database lacks the program's tables or has another
+    // schema version (the setting velmar.schema_version of the database).
+    void checkProgramDatabase(int schemaVersion);
+
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    void execute(const QString &sql) override;
+    void beginWrite() override;
+    bool inTransaction() const override;
+    qint64 lastInsertRowId() const override;
+    int changes() const override;
+    std::optional<Source> source(const QString &name) override;
+    QString rowIdColumn() const override;
+    QString sameValue(const QString &column, const QString &marker) const override;
+    void setStatementParams(const QVariantMap &params) override;
+    const QVariantMap &statementParams() const override;
+
+private:
+    QVariant single(const QString &sql, const QVariant &argument = QVariant());
+
+    std::shared_ptr<PgSession> session_;
+};

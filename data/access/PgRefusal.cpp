@@ -1,0 +1,156 @@
+#include "PgRefusal.h"
+
+#include "SqlError.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+SqlError PgRefusal::error(PGconn *conn, const PGresult *result, EngineRefusal::Action action)
+{
+    return SqlError(refusalOf(conn, result), action);
+}
+
+QString PgRefusal::field(const PGresult *result, int code)
+{
+    return result ? QString::fromUtf8(PQresultErrorField(result, code)) : QString();
+}
+
+EngineRefusal::Kind PgRefusal::kindOf(const QByteArray &state)
+{
+    using Kind = EngineRefusal::Kind;
+    if (state == "23503")
+        return Kind::ForeignKey;
+    if (state == "23514")
+        return Kind::Check;
+    if (state == "23505")
+        return Kind::Unique;
+    if (state == "23502")
+        return Kind::NotNull;
+    if (state == "P0001" || state.startsWith("23"))
+        return Kind::Constraint;
+    if (state == "40001" || state == "40P01" || state == "55P03" || state == "55006")
+        return Kind::Busy;
+    if (state == "25006" || state == "42501")
+        return Kind::ReadOnly;
+    if (state == "53100")
+        return Kind::Full;
+    if (state == "58030")
+        return Kind::IoError;
+    if (state == "XX001" || state == "XX002")
+        return Kind::Corrupt;
+    if (state == "22003" || state == "54000")
+        return Kind::TooBig;
+    if (state == "22P02" || state == "42804")
+        return Kind::Mismatch;
+    return Kind::Other;
+}
+
+EngineRefusal::Refusal PgRefusal::refusalOf(PGconn *conn, const PGresult *result)
+{
+    EngineRefusal::Refusal refusal;
+    const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
+    refusal.engineText = result ? field(result, PG_DIAG_MESSAGE_PRIMARY) : QString();
+    if (refusal.engineText.isEmpty())
+        refusal.engineText = QString::fromUtf8(conn ? PQerrorMessage(conn) : "").trimmed();
+    refusal.kind = kindOf(state);
+    const QString table = field(result, PG_DIAG_TABLE_NAME);
+    switch (refusal.kind) {
+    case EngineRefusal::Kind::Check:
+        refusal.detail = checkCondition(constraintDefinition(conn, result));
+        break;
+    case EngineRefusal::Kind::Unique:
+        refusal.detail = uniqueColumns(result);
+        break;
+    case EngineRefusal::Kind::NotNull:
+        refusal.detail = table + QLatin1Char('.') + field(result, PG_DIAG_COLUMN_NAME);
+        break;
+    case EngineRefusal::Kind::Constraint:
+        // A trigger's RAISE: its own text, read as the file engine reads a RAISE.
+        refusal.detail = refusal.engineText.section(QLatin1Char(':'), 1).trimmed();
+        break;
+    default:
+        break;
+    }
+    if (state.startsWith("08") || (!result && refusal.kind == EngineRefusal::Kind::Other))
+        refusal.engineText = QStringLiteral("Нет связи с сервером базы данных: %1").arg(refusal.engineText);
+    return refusal;
+}
+
+// "Key (g, nom)=(2026, 5) already exists." of table aktucenka → "aktucenka.g, aktucenka.nom"
+QString PgRefusal::uniqueColumns(const PGresult *result)
+{
+    static const QRegularExpression key(QStringLiteral(R"(^Key \((.*)\)=\()"));
+    const QRegularExpressionMatch m = key.match(field(result, PG_DIAG_MESSAGE_DETAIL));
+    if (!m.hasMatch())
+        return field(result, PG_DIAG_CONSTRAINT_NAME);
+    const QString table = field(result, PG_DIAG_TABLE_NAME);
+    QStringList columns;
+    for (const QString &column : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        columns << table + QLatin1Char('.') + column.trimmed().remove(QLatin1Char('"'));
+    return columns.join(QStringLiteral(", "));
+}
+
+QString PgRefusal::constraintDefinition(PGconn *conn, const PGresult *result)
+{
+    const QByteArray name = field(result, PG_DIAG_CONSTRAINT_NAME).toUtf8();
+    const QByteArray table = field(result, PG_DIAG_TABLE_NAME).toUtf8();
+    if (!conn || name.isEmpty())
+        return {};
+    const char *values[] = {name.constData(), table.constData()};
+    PGresult *definition = PQexecParams(conn,
+                                        "SELECT pg_get_constraintdef(c.oid) FROM pg_constraint c "
+                                        "JOIN pg_class t ON t.oid = c.conrelid "
+                                        "WHERE c.conname = $1 AND t.relname = $2 AND pg_table_is_visible(t.oid)",
+                                        2, nullptr, values, nullptr, nullptr, 0);
+    QString text;
+    if (PQresultStatus(definition) == PGRES_TUPLES_OK && PQntuples(definition) > 0)
+        text = QString::fromUtf8(PQgetvalue(definition, 0, 0));
+    PQclear(definition);
+    return text.isEmpty() ? QString::fromUtf8(name) : text;
+}
+
+namespace {
+
+// Takes the parentheses that wrap the whole text away, as often as they do.
+QString unwrapped(QString text)
+{
+    text = text.trimmed();
+    while (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        int depth = 0;
+        bool wrapsAll = true;
+        for (qsizetype i = 0; i < text.size() && wrapsAll; ++i) {
+            if (text[i] == QLatin1Char('('))
+                ++depth;
+            else if (text[i] == QLatin1Char(')') && --depth == 0 && i != text.size() - 1)
+                wrapsAll = false;
+        }
+        if (!wrapsAll)
+            break;
+        text = text.mid(1, text.size() - 2).trimmed();
+    }
+    return text;
+}
+
+} // namespace
+
+QString PgRefusal::checkCondition(const QString &definition)
+{
+    QString condition = definition.trimmed();
+    if (condition.startsWith(QLatin1String("CHECK"), Qt::CaseInsensitive))
+        condition = condition.mid(5);
+    condition = unwrapped(condition);
+    // The server writes casts of its literals and parentheses around each term.
+    static const QRegularExpression casts(QStringLiteral(R"(::[a-z ]+(\[\])?)"));
+    condition.remove(casts);
+    condition.remove(QLatin1Char('\''));
+    static const QRegularExpression wrappedNumber(QStringLiteral(R"(\((-?[0-9.]+)\))"));
+    condition.replace(wrappedNumber, QStringLiteral("\\1"));
+    static const QRegularExpression range(
+        QStringLiteral(R"(^\((\w+) >= (\S+)\) AND \(\1 <= (\S+)\)$)"));
+    if (const QRegularExpressionMatch m = range.match(condition); m.hasMatch())
+        return QStringLiteral("%1 BETWEEN %2 AND %3").arg(m.captured(1), m.captured(2), m.captured(3));
+    static const QRegularExpression anyOf(QStringLiteral(R"(^(\w+) = ANY \(ARRAY\[(.*)\]\)$)"));
+    if (const QRegularExpressionMatch m = anyOf.match(condition); m.hasMatch())
+        return QStringLiteral("%1 IN (%2)").arg(m.captured(1), m.captured(2));
+    return condition;
+}
