@@ -154,6 +154,15 @@ QByteArray PgStatement::translate(const QString &sql, QStringList *markers)
             const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
             out += QStringView(sql).mid(i, end < 0 ? n - i : end - i);
             i = end < 0 ? n : end - 1;
+        } else if (isNameStart(c) && (i == 0 || !isNamePart(sql[i - 1]))) {
+            // A word; the program's like ignores letter case: the server's ILIKE.
+            qsizetype end = i + 1;
+            while (end < n && isNamePart(sql[end]))
+                ++end;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            out += word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ILIKE")
+                                                                                 : word.toString();
+            i = end - 1;
         } else if (c == QLatin1Char('[') && i + 1 < n && isNameStart(sql[i + 1])) {
             const qsizetype end = sql.indexOf(QLatin1Char(']'), i);
             if (end < 0) {

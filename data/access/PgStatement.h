@@ -15,7 +15,7 @@ struct PgSession;
 
 // A prepared statement on a PostgreSQL server. The program's SQL is taken as the file
 // engine takes it: ":Name" and "?1" markers become the server's "$1", "[Name]" a quoted
-// name. A run executes at the first step and keeps the whole result, which the steps
+// name, like the server's ILIKE (the program's like ignores letter case). A run executes at the first step and keeps the whole result, which the steps
 // then walk; values come as text and are read into the storage classes by the column's
 // type (whole numbers, reals, text, bytes), reals to the last digit, so a day number or
 // an amount reads back exactly as it was written.

@@ -13,11 +13,13 @@
 #include "PgTestDatabase.h"
 #include "RowStore.h"
 #include "SqlError.h"
+#include "SqlFunctions.h"
 #include "SqliteEngine.h"
 #include "SqliteStatement.h"
 #include "Statement.h"
 #include "VelmarTestMain.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -78,6 +80,30 @@ private:
     std::unique_ptr<PgTestDatabase> server;
     std::unique_ptr<PgEngine> engine;
     sqlite3 *file = nullptr;
+    QVariantMap fileParams;
+
+    // The first column of every row, on each engine.
+    QVariantList columnOnFile(const QString &sql, const QVariantList &arguments = {})
+    {
+        SqliteStatement statement(file, sql);
+        for (int i = 0; i < arguments.size(); ++i)
+            statement.bind(i + 1, arguments[i]);
+        QVariantList values;
+        while (statement.step())
+            values << statement.value(0);
+        return values;
+    }
+
+    QVariantList columnOnServer(const QString &sql, const QVariantList &arguments = {})
+    {
+        std::unique_ptr<EngineStatement> statement = engine->prepare(sql);
+        for (int i = 0; i < arguments.size(); ++i)
+            statement->bind(i + 1, arguments[i]);
+        QVariantList values;
+        while (statement->step())
+            values << statement->value(0);
+        return values;
+    }
 
 
 private slots:
@@ -91,6 +117,10 @@ private slots:
         sqlite3_extended_result_codes(file, 1);
         QCOMPARE(sqlite3_exec(file, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
         QCOMPARE(sqlite3_exec(file, fileSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+        SqlFunctions::registerAll(file, &fileParams);
+        QFile functions(QStringLiteral(":/schema/postgresql/functions.sql"));
+        QVERIFY(functions.open(QIODevice::ReadOnly));
+        engine->execute(QString::fromUtf8(functions.readAll()));
     }
 
     void cleanupTestCase()
@@ -116,6 +146,9 @@ private slots:
         QTest::newRow("bracketed name, cast, comment")
             << "Select * from [References] where id = :Id::bigint -- :not\n and 1=1"
             << "Select * from \"References\" where id = $1::bigint -- :not\n and 1=1" << QStringList{":Id"};
+        QTest::newRow("like ignores letter case") << "Select * from x where Name Like :p and Unlike not like 'like'"
+                                                  << "Select * from x where Name ILIKE $1 and Unlike not ILIKE 'like'"
+                                                  << QStringList{":p"};
     }
 
     void markersBecomeTheServersOwn()
@@ -161,6 +194,62 @@ private slots:
         store.reset(1);
         insert->appendRowTo(store);
         QCOMPARE(store.value(0, 0), expected);
+    }
+
+    void likeMatchesAsOnTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("Cyrillic, other case") << "Москва" << "%СКВ%" << true;
+        QTest::newRow("capital Ё, small pattern") << "Ёлка" << "ёл%" << true;
+        QTest::newRow("all capitals, one any") << "ЁЛКА" << "%лк_" << true;
+        QTest::newRow("е is not ё") << "елка" << "ёл%" << false;
+        QTest::newRow("Latin, other case") << "Moscow" << "mos%" << true;
+        QTest::newRow("mixed alphabets") << "Ткань Denim" << "%ь d%" << true;
+        QTest::newRow("one character is one") << "abc" << "a_" << false;
+        QTest::newRow("no match") << "Петров" << "%иван%" << false;
+    }
+
+    void likeMatchesAsOnTheFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        const QString sql = QStringLiteral("SELECT CASE WHEN ?1 like ?2 THEN 1 ELSE 0 END");
+        QCOMPARE(columnOnFile(sql, {text, pattern}), QVariantList{qlonglong(matches)});
+        QCOMPARE(columnOnServer(sql, {text, pattern}), QVariantList{qlonglong(matches)});
+    }
+
+    // A saved query that reads its parameter through param(name), and Year and Month of
+    // a day number, answer alike on both engines.
+    void viewWithAParameterGivesTheSameRows()
+    {
+        const QString table = QStringLiteral("CREATE TABLE days (id INTEGER PRIMARY KEY, dr %1); "
+                                             "INSERT INTO days (id, dr) VALUES (1, 46009.25), (2, 46009.99), "
+                                             "(3, 46010.0), (4, 46008.999); ");
+        const QString view = QStringLiteral("CREATE VIEW rday AS SELECT id FROM days "
+                                            "WHERE dr >= param('pDate') AND dr < param('pDate') + 1");
+        QCOMPARE(sqlite3_exec(file, (table.arg("REAL") + view).toUtf8().constData(), nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        engine->execute(table.arg(QStringLiteral("double precision")) + view);
+
+        const QDate day = QDate(1899, 12, 30).addDays(46009);
+        fileParams = {{QStringLiteral("pDate"), day}};
+        engine->setStatementParams({{QStringLiteral("pDate"), day}});
+        const QString rows = QStringLiteral("Select id from rDay order by id");
+        QCOMPARE(columnOnFile(rows), (QVariantList{qlonglong(1), qlonglong(2)}));
+        QCOMPARE(columnOnServer(rows), (QVariantList{qlonglong(1), qlonglong(2)}));
+
+        // Without the parameter the query has no rows on either.
+        fileParams.clear();
+        engine->setStatementParams({});
+        QCOMPARE(columnOnFile(rows), QVariantList());
+        QCOMPARE(columnOnServer(rows), QVariantList());
+
+        const QString yearAndMonth = QStringLiteral("SELECT Year(?1) * 100 + Month(?1)");
+        QCOMPARE(columnOnServer(yearAndMonth, {46009.75}), columnOnFile(yearAndMonth, {46009.75}));
+        QCOMPARE(columnOnFile(yearAndMonth, {46009.75}), QVariantList{qlonglong(day.year() * 100 + day.month())});
     }
 
     void refusalsWordedAsOnTheFile_data()
