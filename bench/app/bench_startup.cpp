@@ -69,7 +69,7 @@ private:
     // The reference books open after the first painting.
     void waitForReferenceBooks()
     {
-        const QList<Dataset *> queries = DMSprav->findChildren<Dataset *>();
+        const QList<Dataset *> queries = DMSprav->findChildren<Dataset *>(Qt::FindDirectChildrenOnly);
         if (!std::all_of(queries.begin(), queries.end(), [](const Dataset *query) { return query->isActive(); })) {
             QTimer::singleShot(1, this, [this] { waitForReferenceBooks(); });
             return;

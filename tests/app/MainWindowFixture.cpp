@@ -48,7 +48,7 @@ void MainWindowFixture::start()
     if (!QTest::qWaitForWindowActive(form1_))
         throw std::runtime_error("the main window did not become active");
     // The reference books open once the main window has painted its lists.
-    const QList<Dataset *> queries = shell_->dataModule()->findChildren<Dataset *>();
+    const QList<Dataset *> queries = shell_->dataModule()->findChildren<Dataset *>(Qt::FindDirectChildrenOnly);
     const auto allOpen = [&queries] {
         return std::all_of(queries.begin(), queries.end(), [](const Dataset *query) { return query->isActive(); });
     };
