@@ -25,7 +25,7 @@ QStringList DesignerSources::bandSources() const
 void DesignerSources::check(const QString &text) const
 {
     const ReportText parsed = ReportText::parse(text);
-    if (sources_.empty() || !checksFields_)
+    if (sources_.empty())
         return;
     for (const ReportExpression::FieldUse &use : parsed.fields())
         checkField(use.alias, use.field);
@@ -41,19 +41,4 @@ void DesignerSources::checkField(const QString &alias, const QString &field) con
     });
     if (!known)
         throw ReportError(QStringLiteral("В источнике данных \"%1\" нет поля \"%2\".").arg(source->alias, field));
-}
-
-bool DesignerSources::offersEverythingIn(const ReportTemplate &report) const
-{
-    for (const ReportBand &band : report.bands) {
-        for (const ReportObject &object : band.objects) {
-            try {
-                for (const ReportExpression::FieldUse &use : ReportText::parse(object.text).fields())
-                    checkField(use.alias, use.field);
-            } catch (const ReportError &) {
-                return false;
-            }
-        }
-    }
-    return true;
 }

@@ -36,18 +36,12 @@ public:
     QStringList bandSources() const;
 
     // Checks an object's text: it parses, and every field it reads is a field of an offered
-    // source (not checked when nothing is offered or the check of fields is off). Throws
-    // ReportError with the mistake in Russian.
+    // source (not checked when nothing is offered). Throws ReportError with the mistake in
+    // Russian.
     void check(const QString &text) const;
-
-    // Whether every field the template's texts read is offered: a template printed by
-    // another report (opened from the designer) reads sources of its own.
-    bool offersEverythingIn(const ReportTemplate &report) const;
-    void setChecksFields(bool checks) { checksFields_ = checks; }
 
 private:
     void checkField(const QString &alias, const QString &field) const;
 
     std::vector<Source> sources_;
-    bool checksFields_ = true;
 };

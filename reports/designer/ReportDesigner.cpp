@@ -136,7 +136,6 @@ void ReportDesigner::createMenus()
     static_cast<QVBoxLayout *>(layout())->setMenuBar(bar);
 
     QMenu *file = bar->addMenu(QStringLiteral("&Файл"));
-    addAction(file, "open", QStringLiteral("&Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); });
     addAction(file, "save", QStringLiteral("&Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
     addAction(file, "saveAs", QStringLiteral("Сохранить &как..."), QKeySequence(), [this] { saveAs(); });
     file->addSeparator();
@@ -347,23 +346,6 @@ void ReportDesigner::pageSetup()
     PageSetupDialog dialog(document_->model().page, this);
     if (dialog.exec() == QDialog::Accepted)
         document_->setPage(dialog.page());
-}
-
-// Another template of the folder (the price tags beside the card): the current one's
-// unsaved changes are asked about first.
-void ReportDesigner::open()
-{
-    if (!mayClose())
-        return;
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть шаблон"),
-                                                      QFileInfo(document_->fileName()).absolutePath(),
-                                                      QStringLiteral("Шаблоны отчётов (*.frf)"));
-    if (file.isEmpty())
-        return;
-    document_->load(file);
-    // A template of another report reads sources this one does not offer: its texts are
-    // then checked for their form only.
-    sources_.setChecksFields(sources_.offersEverythingIn(document_->model()));
 }
 
 void ReportDesigner::save()

@@ -22,8 +22,7 @@ enum class ObjectKind;
 // canvas, the property panel beside it, menus and a tool bar for inserting objects and
 // bands, aligning, the page, the clipboard and undo. It edits its own copy of the
 // report's template and saves it to the report's file; the report takes the saved
-// template. Another template may be opened from the same window. Preview prepares the template as it stands with the report's data and
-// title. Closing with unsaved changes asks "Сохранить изменения в шаблоне?".
+// template. Preview prepares the template as it stands with the report's data and title. Closing with unsaved changes asks "Сохранить изменения в шаблоне?".
 class ReportDesigner : public QDialog
 {
     Q_OBJECT
@@ -37,7 +36,6 @@ public:
     // The action of a menu command by its object name ("save", "undo", "insertText" …).
     QAction *action(const QString &name) const;
 
-    void open();
     void save();
     void saveAs();
     // Opens a preview window of the template as it stands, with the report's data.

@@ -23,7 +23,6 @@ private slots:
     void goodTextAccepted();
     void doubleClickInserts_data();
     void doubleClickInserts();
-    void fieldsCheckedOnlyForTheOfferingReport();
 
 private:
     static DesignerSources offered();
@@ -151,26 +150,6 @@ void tst_ExpressionEditor::doubleClickInserts()
     QTest::mouseClick(editor.tree()->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(editor.tree()->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(editor.text(), after);
-}
-
-// A template of another report, opened in the designer, reads sources of its own: its
-// fields are not held against this report's, but a broken text still is refused.
-void tst_ExpressionEditor::fieldsCheckedOnlyForTheOfferingReport()
-{
-    DesignerSources sources = offered();
-    ReportTemplate card;
-    ReportBand band;
-    ReportObject text;
-    text.text = QStringLiteral("[dsCard.\"Name\"] [qConst.predpriyatie]");
-    band.objects.push_back(text);
-    card.bands.push_back(band);
-    QVERIFY(sources.offersEverythingIn(card));
-    card.bands[0].objects[0].text = QStringLiteral("Выплата [rVyplata.\"Summa\"]");
-    QVERIFY(!sources.offersEverythingIn(card));
-
-    sources.setChecksFields(false);
-    sources.check(QStringLiteral("[rVyplata.\"Summa\"]"));
-    QVERIFY_THROWS_EXCEPTION(ReportError, sources.check(QStringLiteral("[rVyplata.\"Summa\"")));
 }
 
 VELMAR_TEST_MAIN(tst_ExpressionEditor)

@@ -33,7 +33,6 @@ private slots:
     void closingUnchangedAsksNothing();
     void keysEditUndoAndSave();
     void previewShowsTheTemplateAsItStands();
-    void openingAnotherTemplateAsksFirst();
 
 private:
     void openDesigner();
@@ -195,48 +194,6 @@ void tst_ReportDesigner::previewShowsTheTemplateAsItStands()
     QVERIFY(designer_->document()->isModified());
     window.reset();
     Modals::answerBox(QMessageBox::No);
-    designer_->close();
-}
-
-// The price tags opened from the card's designer: the card's unsaved changes are asked
-// about first, and saving the price tags leaves the card report's template alone.
-void tst_ReportDesigner::openingAnotherTemplateAsksFirst()
-{
-    ReportTemplate tags = smallPage();
-    tags.page.columns = 3;
-    tags.bands.push_back(textBand(BandKind::MasterData, 40, QStringLiteral("[dsCenniki.\"Name\"]"),
-                                  QStringLiteral("dsCenniki")));
-    const QString other = dir_->filePath(QStringLiteral("Cenniki.frf"));
-    TemplateXml::writeFile(tags, other);
-    openDesigner();
-    TemplateDocument *doc = designer_->document();
-    doc->setBandHeight(0, 33);
-
-    Modals::answerBox(QMessageBox::Cancel);
-    designer_->action(QStringLiteral("open"))->trigger();
-    QCOMPARE(doc->fileName(), file_);
-    QVERIFY(doc->isModified());
-
-    Modals::answerBox(QMessageBox::No);
-    Modals::onNextDialog([&](QWidget *window) {
-        auto *dialog = qobject_cast<QFileDialog *>(window);
-        QVERIFY(dialog);
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(other);
-        static_cast<QDialog *>(dialog)->accept();
-    });
-    designer_->action(QStringLiteral("open"))->trigger();
-    QCOMPARE(doc->fileName(), other);
-    QVERIFY(doc->model() == tags);
-    QVERIFY(!doc->isModified());
-    QVERIFY(designer_->windowTitle().endsWith(QStringLiteral("Cenniki.frf")));
-
-    doc->setBandHeight(0, 45);
-    designer_->save();
-    QCOMPARE(TemplateXml::readFile(other).bands[0].height, 45.0);
-    QVERIFY(report_->reportTemplate() == fixture());
-    QCOMPARE(TemplateXml::readFile(file_).bands[0].height, 10.0);
     designer_->close();
 }
 
