@@ -88,13 +88,6 @@ void RowStore::fitColumn(Column &column, Kind kind, size_t rows)
     toVariant(column, rows);
 }
 
-RowStore::TextRef RowStore::storeText(Column &column, const char *text, size_t length)
-{
-    const auto offset = quint32(column.textData.size());
-    column.textData.append(text, length);
-    return TextRef{offset, quint32(length)};
-}
-
 void RowStore::appendNull(Column &column)
 {
     switch (column.kind) {

@@ -87,6 +87,14 @@ private:
     quint32 nextSerial_ = 0;
 };
 
+// Inline: the engines' statements copy every text cell of a snapshot through it.
+inline RowStore::TextRef RowStore::storeText(Column &column, const char *text, size_t length)
+{
+    const auto offset = quint32(column.textData.size());
+    column.textData.append(text, length);
+    return TextRef{offset, quint32(length)};
+}
+
 template <class Row>
 void RowStore::appendRow(const Row &row)
 {
