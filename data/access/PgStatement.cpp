@@ -169,7 +169,8 @@ QByteArray PgStatement::translate(const QString &sql, QStringList *markers)
                 out += c;
                 continue;
             }
-            out += QLatin1Char('"') + sql.mid(i + 1, end - i - 1) + QLatin1Char('"');
+            // The server's schema names everything in lower case.
+            out += QLatin1Char('"') + sql.mid(i + 1, end - i - 1).toLower() + QLatin1Char('"');
             i = end;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1])
                    && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {

@@ -1,5 +1,6 @@
 #include "DatabaseFactory.h"
 
+#include "PgEngine.h"
 #include "SqliteHandle.h"
 
 #include <QFile>
@@ -7,12 +8,21 @@
 
 #include <stdexcept>
 
-QString DatabaseFactory::schemaSql()
+namespace {
+
+QString builtIn(const QString &name)
 {
-    QFile file(QStringLiteral(":/schema/schema.sql"));
+    QFile file(QStringLiteral(":/schema/") + name);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("the built-in schema is missing");
     return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+QString DatabaseFactory::schemaSql()
+{
+    return builtIn(QStringLiteral("schema.sql"));
 }
 
 void DatabaseFactory::createEmpty(const QString &path)
@@ -26,4 +36,22 @@ void DatabaseFactory::createEmpty(const QString &path)
         QFile::remove(path);
         throw;
     }
+}
+
+void DatabaseFactory::createOnServer(const QString &address)
+{
+    PgEngine engine(address);
+    // One transaction: a failure leaves the database as empty as it was (the connection
+    // closes with the transaction open, and the server rolls it back).
+    engine.execute(QStringLiteral(
+        "BEGIN;"
+        "DO $$ BEGIN"
+        "  IF EXISTS (SELECT 1 FROM pg_class WHERE relkind IN ('r', 'v') AND pg_table_is_visible(oid)"
+        "             AND relnamespace <> 'pg_catalog'::regnamespace) THEN"
+        "    RAISE EXCEPTION 'В базе данных на сервере уже есть таблицы: программа создаёт свои только в пустой базе.';"
+        "  END IF;"
+        "END $$;"));
+    engine.execute(builtIn(QStringLiteral("postgresql/functions.sql")));
+    engine.execute(builtIn(QStringLiteral("postgresql/schema.sql")));
+    engine.execute(QStringLiteral("COMMIT"));
 }

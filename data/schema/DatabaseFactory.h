@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Makes new database files from the program's schema (data/schema.sql).
+// Makes new stores from the program's schema: database files (data/schema.sql) and
+// databases on a PostgreSQL server (data/postgresql/).
 class DatabaseFactory
 {
 public:
@@ -12,4 +13,10 @@ public:
     // Makes an empty database at path. Refuses (std::runtime_error) when the file
     // exists, so that no store is ever overwritten.
     static void createEmpty(const QString &path);
+
+    // Makes the program's schema (data/postgresql/functions.sql and schema.sql) in the
+    // empty database at a postgresql:// address, in one transaction, with the schema
+    // version in the database's setting velmar.schema_version. Refuses (SqlError) a
+    // database that has tables already, so that no store is ever overwritten.
+    static void createOnServer(const QString &address);
 };

@@ -145,7 +145,7 @@ private slots:
             << "Select ':no', 'it''s ?1', \"a:b\" from x where y = $1" << QStringList{":Yes"};
         QTest::newRow("bracketed name, cast, comment")
             << "Select * from [References] where id = :Id::bigint -- :not\n and 1=1"
-            << "Select * from \"References\" where id = $1::bigint -- :not\n and 1=1" << QStringList{":Id"};
+            << "Select * from \"references\" where id = $1::bigint -- :not\n and 1=1" << QStringList{":Id"};
         QTest::newRow("like ignores letter case") << "Select * from x where Name Like :p and Unlike not like 'like'"
                                                   << "Select * from x where Name ILIKE $1 and Unlike not ILIKE 'like'"
                                                   << QStringList{":p"};
