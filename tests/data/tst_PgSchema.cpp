@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <libpq-fe.h>
+
 #include <memory>
 
 namespace {
@@ -240,6 +242,34 @@ private slots:
         onServer->execute("INSERT INTO qDProdano (ID_Tovar, DateZ, Kol, Cena) VALUES (2, 46010, 1, 19.99)");
         QVERIFY(onServer->lastInsertRowId() > 0);
         QCOMPARE(column(*onServer, "SELECT SumPKol FROM TovarSum WHERE Id_Tovar = 2"), QStringList{"2"});
+    }
+
+    // Two workstations sell one article at once: the second one's recount waits for the
+    // first one's totals row and then counts both sales, so no sale goes missing.
+    void concurrentSalesBothCounted()
+    {
+        const QStringList before = column(*onServer, "SELECT SumPKol FROM TovarSum WHERE Id_Tovar = 5");
+        QCOMPARE(before, QStringList{"1"});
+        onServer->execute("BEGIN");
+        onServer->execute("INSERT INTO DProdano (ID_Tovar, DateZ, Kol, Cena) VALUES (5, 46011, 1, 0.25)");
+        PGconn *other = PQconnectdb(server->address().toUtf8().constData());
+        QCOMPARE(PQstatus(other), CONNECTION_OK);
+        QVERIFY(PQsendQuery(other, "INSERT INTO DProdano (ID_Tovar, DateZ, Kol, Cena) VALUES (5, 46011, 1, 0.25)"));
+        // Commit only once the other sale waits for the lock, so that it did start first.
+        const int otherPid = PQbackendPID(other);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            column(*onServer, "SELECT wait_event_type FROM pg_stat_activity WHERE pid = ?1", {otherPid}),
+            QStringList{"lock"}, 5000);
+        onServer->execute("COMMIT");
+        bool otherSaved = true;
+        while (PGresult *result = PQgetResult(other)) {
+            otherSaved = otherSaved && PQresultStatus(result) == PGRES_COMMAND_OK;
+            PQclear(result);
+        }
+        PQfinish(other);
+        QVERIFY(otherSaved);
+        QCOMPARE(column(*onServer, "SELECT SumPKol FROM TovarSum WHERE Id_Tovar = 5"), QStringList{"3"});
+        QCOMPARE(column(*onServer, "SELECT KolTek FROM TovarSum WHERE Id_Tovar = 5"), QStringList{"-1"});
     }
 };
 
