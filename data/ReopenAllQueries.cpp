@@ -39,26 +39,6 @@ void reopen(Dataset *query)
     }
 }
 
-} // namespace
-
-QString reopenFailureText(const Dataset &query)
-{
-    QString text = QStringLiteral("Нет возможности открыть таблицу!\rDMSprav.") + query.objectName()
-                 + QLatin1Char('\r');
-    for (const QString &line : query.sql())
-        text += line + QLatin1String("\r\n");
-    return text;
-}
-
-ReopenFailureReporter setReopenFailureReporter(ReopenFailureReporter replacement)
-{
-    ReopenFailureReporter previous = reporter();
-    reporter() = replacement ? std::move(replacement) : ReopenFailureReporter(showInMessageBox);
-    return previous;
-}
-
-namespace {
-
 QList<Dataset *> moduleQueries()
 {
     QList<Dataset *> queries;
@@ -107,7 +87,24 @@ void reopenWithProgress(const QObjectList &components)
     FormProgressBar->hide();
 }
 
+
 } // namespace
+
+QString reopenFailureText(const Dataset &query)
+{
+    QString text = QStringLiteral("Нет возможности открыть таблицу!\rDMSprav.") + query.objectName()
+                 + QLatin1Char('\r');
+    for (const QString &line : query.sql())
+        text += line + QLatin1String("\r\n");
+    return text;
+}
+
+ReopenFailureReporter setReopenFailureReporter(ReopenFailureReporter replacement)
+{
+    ReopenFailureReporter previous = reporter();
+    reporter() = replacement ? std::move(replacement) : ReopenFailureReporter(showInMessageBox);
+    return previous;
+}
 
 void ReopenAllQueries()
 {

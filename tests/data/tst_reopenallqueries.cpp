@@ -1,5 +1,7 @@
 // ReopenAllQueries: every query of DMSprav re-read in order behind the progress window,
-// and a query that cannot be opened reported once while the others still open.
+// and a query that cannot be opened reported once while the others still open; the
+// start's two steps: the queries asked for first with the lists their lookups read,
+// then the rest.
 #include "DataModuleFixture.h"
 #include "ReopenAllQueries.h"
 #include "TFormProgressBar.h"
@@ -55,6 +57,33 @@ private slots:
         progress->show();
         QCOMPARE(progress->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
         progress->hide();
+    }
+
+    // The consignors read their towns, streets and issuers through lookup fields: those
+    // open with them (and the streets of the current town, which follow the towns), and
+    // nothing else does until the second step.
+    void firstStepOpensTheQueriesWithTheirLookupLists()
+    {
+        QList<Dataset *> all;
+        for (QObject *component : f->module->children()) {
+            if (auto *query = qobject_cast<Dataset *>(component))
+                all.append(query);
+        }
+        const QList<Dataset *> lookups{f->module->qGorod, f->module->qStreetAll, f->module->qKem};
+        const QList<Dataset *> rest = ReopenQueriesFirst({f->module->qFiz});
+        QVERIFY(!progress->isVisible());
+        for (Dataset *query : all) {
+            const bool first = query == f->module->qFiz || lookups.contains(query);
+            const bool detailOfFirst = query == f->module->qStreet;
+            QVERIFY2(query->isActive() == (first || detailOfFirst), qPrintable(query->objectName()));
+            QCOMPARE(rest.contains(query), !first);
+        }
+        QCOMPARE(rest.size(), all.size() - 4);
+
+        ReopenQueriesAfter(rest);
+        for (Dataset *query : all)
+            QVERIFY2(query->isActive(), qPrintable(query->objectName()));
+        QVERIFY(failures.isEmpty());
     }
 
     void barCountsEveryComponentBeforeEachQuery()
