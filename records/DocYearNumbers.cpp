@@ -35,6 +35,6 @@ int DocYearNumbers::yearOf(const QDate &date)
 bool DocYearNumbers::isTakenNumberRefusal(const SqlError &error)
 {
     const EngineRefusal::Refusal &refusal = error.refusal();
-    return refusal.kind == EngineRefusal::Kind::Unique && refusal.detail.contains(QLatin1String(".G,"))
-        && refusal.detail.contains(QLatin1String(".Nom"));
+    return refusal.kind == EngineRefusal::Kind::Unique && refusal.detail.contains(QLatin1String(".G,"), Qt::CaseInsensitive)
+        && refusal.detail.contains(QLatin1String(".Nom"), Qt::CaseInsensitive);
 }

@@ -51,6 +51,9 @@ public:
     virtual QString rowIdColumn() const = 0;
     // A condition true when column holds marker's value, nulls alike.
     virtual QString sameValue(const QString &column, const QString &marker) const = 0;
+    // What a read inside a save's transaction appends to lock the rows it reads until the
+    // save ends; empty where the transaction itself holds the database (the file).
+    virtual QString rowLock() const { return {}; }
 
     // Throws SqlError, worded for the clerk, when a database of version found is not of
     // the version this program reads and writes.

@@ -38,6 +38,9 @@ public:
         Kind kind = Kind::None;
         QString detail;
         QString engineText;
+        // Two workstations' saves met (a deadlock, a serialization failure): the same
+        // save, run again from its start, does not meet the other one any more.
+        bool retryable = false;
     };
     // The label of a column of the refused table; empty when unknown.
     using LabelOf = std::function<QString(const QString &column)>;

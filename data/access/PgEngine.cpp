@@ -72,7 +72,7 @@ void PgEngine::execute(const QString &sql)
 
 void PgEngine::beginWrite()
 {
-    execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+    execute(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
 }
 
 bool PgEngine::inTransaction() const
@@ -130,6 +130,13 @@ QString PgEngine::rowIdColumn() const
 QString PgEngine::sameValue(const QString &column, const QString &marker) const
 {
     return column + QStringLiteral(" IS NOT DISTINCT FROM ") + marker;
+}
+
+// The row a save is about to change is locked as it is read again: another workstation's
+// save of it waits, and then reads what this one wrote.
+QString PgEngine::rowLock() const
+{
+    return QStringLiteral(" FOR UPDATE");
 }
 
 void PgEngine::setStatementParams(const QVariantMap &params)

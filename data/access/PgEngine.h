@@ -7,9 +7,10 @@
 struct PgSession;
 
 // The server engine: the program's database on a PostgreSQL server, through libpq.
-// Several workstations share it; a save's transaction is REPEATABLE READ, so a row that
-// another workstation changed meanwhile fails the save (the server's serialization
-// failure, worded as a busy database) instead of overwriting it. param(name) of the
+// Several workstations share it; a save's transaction is READ COMMITTED, and the row it
+// changes is read again with FOR UPDATE (rowLock), so a save waits for another
+// workstation's save of the same row and then finds it changed instead of overwriting
+// it; the kept totals' triggers lock their rows before they count. param(name) of the
 // saved queries reads the session's settings "velmar.<name>". The address may carry a
 // password; it is never shown (PgAddress::shown).
 class PgEngine final : public Engine
@@ -32,6 +33,7 @@ public:
     std::optional<Source> source(const QString &name) override;
     QString rowIdColumn() const override;
     QString sameValue(const QString &column, const QString &marker) const override;
+    QString rowLock() const override;
     void setStatementParams(const QVariantMap &params) override;
     const QVariantMap &statementParams() const override;
 

@@ -53,6 +53,7 @@ EngineRefusal::Refusal PgRefusal::refusalOf(PGconn *conn, const PGresult *result
     if (refusal.engineText.isEmpty())
         refusal.engineText = QString::fromUtf8(conn ? PQerrorMessage(conn) : "").trimmed();
     refusal.kind = kindOf(state);
+    refusal.retryable = state == "40001" || state == "40P01";
     const QString table = field(result, PG_DIAG_TABLE_NAME);
     switch (refusal.kind) {
     case EngineRefusal::Kind::Check:

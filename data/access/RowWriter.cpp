@@ -78,6 +78,30 @@ QString RowWriter::rowId() const
     return connection_.engine()->rowIdColumn();
 }
 
+QString RowWriter::rowLock() const
+{
+    return connection_.engine()->rowLock();
+}
+
+// A save of its own runs whole once more when it met another workstation's save (a
+// deadlock, a serialization failure); a write inside a caller's transaction leaves that
+// to the caller, since only the whole transaction can run again.
+RowWriter::Row RowWriter::saved(const std::function<Row()> &write) const
+{
+    const bool own = !connection_.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            TransactionGuard transaction(connection_);
+            Row written = write();
+            transaction.commit();
+            return written;
+        } catch (const SqlError &error) {
+            if (!own || attempt > retries || !error.refusal().retryable)
+                throw;
+        }
+    }
+}
+
 void RowWriter::describeSource()
 {
     const std::optional<Engine::Source> source = connection_.engine()->source(name_);
@@ -119,10 +143,11 @@ void RowWriter::exec(const QString &sql, const QVariantList &arguments) const
     statement.step();
 }
 
-std::optional<RowWriter::Row> RowWriter::readWhere(const QString &condition, const QVariant &argument) const
+std::optional<RowWriter::Row> RowWriter::readWhere(const QString &condition, const QVariant &argument,
+                                                  bool lock) const
 {
-    Statement statement(connection_,
-                        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoted(name_), condition));
+    Statement statement(connection_, QStringLiteral("SELECT * FROM %1 WHERE %2%3")
+                                         .arg(quoted(name_), condition, lock ? rowLock() : QString()));
     statement.bind(1, argument);
     if (!statement.step())
         return std::nullopt;
@@ -167,8 +192,9 @@ QVariant RowWriter::findRowId(const Row &original) const
         arguments << original[c];
     }
     Statement statement(connection_,
-                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-                            .arg(rowId(), quoted(name_), conditions.isEmpty() ? QStringLiteral("1") : conditions.join(" AND ")));
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1%4")
+                            .arg(rowId(), quoted(name_),
+                                 conditions.isEmpty() ? QStringLiteral("1=1") : conditions.join(" AND "), rowLock()));
     for (int i = 0; i < arguments.size(); ++i)
         statement.bind(i + 1, arguments[i]);
     if (!statement.step())
@@ -183,7 +209,7 @@ void RowWriter::lockRow(const Row &original, QString *condition, QVariant *argum
     if (hasKey()) {
         *condition = quoted(keyName()) + QStringLiteral(" = ?1");
         *argument = original[size_t(datasetKey_)];
-        const std::optional<Row> sourceRow = readWhere(*condition, *argument);
+        const std::optional<Row> sourceRow = readWhere(*condition, *argument, true);
         if (!sourceRow)
             throw SqlError(deletedMessage());
         checkUnchanged(*sourceRow, original);
@@ -205,7 +231,12 @@ RowWriter::Row RowWriter::insert(const QStringList &columns, const Row &values)
         arguments << values[c];
         marks << QStringLiteral("?%1").arg(arguments.size());
     }
-    TransactionGuard transaction(connection_);
+    return saved([&] { return insertRow(names, marks, arguments, values); });
+}
+
+RowWriter::Row RowWriter::insertRow(const QStringList &names, const QStringList &marks, const QVariantList &arguments,
+                                    const Row &values) const
+{
     exec(names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(name_))
                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(quoted(name_), names.join(", "), marks.join(", ")),
@@ -223,7 +254,11 @@ RowWriter::Row RowWriter::insert(const QStringList &columns, const Row &values)
 RowWriter::Row RowWriter::update(const QStringList &columns, const Row &original, const Row &current)
 {
     mapColumns(columns);
-    TransactionGuard transaction(connection_);
+    return saved([&] { return updateRow(original, current); });
+}
+
+RowWriter::Row RowWriter::updateRow(const Row &original, const Row &current) const
+{
     QString condition;
     QVariant where;
     lockRow(original, &condition, &where);
@@ -247,9 +282,11 @@ RowWriter::Row RowWriter::update(const QStringList &columns, const Row &original
 void RowWriter::remove(const QStringList &columns, const Row &original)
 {
     mapColumns(columns);
-    TransactionGuard transaction(connection_);
-    QString condition;
-    QVariant where;
-    lockRow(original, &condition, &where);
-    exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(name_), condition), {where});
+    saved([&] {
+        QString condition;
+        QVariant where;
+        lockRow(original, &condition, &where);
+        exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(name_), condition), {where});
+        return Row();
+    });
 }

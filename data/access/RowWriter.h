@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,10 @@ class Connection;
 // Only changed columns are written. Before changing or deleting, the row is read again
 // inside the write transaction and compared with the record as it was read: a row that
 // another connection changed or deleted makes the write fail, so nothing is overwritten
-// silently. Values cross in storage classes (null, qlonglong, double, QString, QByteArray).
+// silently (on a server the read locks the row, so the other save waits for this one).
+// A save that met another workstation's save (a deadlock, a serialization failure) runs
+// once more from its start. Values cross in storage classes (null, qlonglong, double,
+// QString, QByteArray).
 class RowWriter
 {
 public:
@@ -37,6 +41,9 @@ public:
     static QString changedMessage();
     static QString deletedMessage();
 
+    // How often a save that met another workstation's save runs again.
+    static constexpr int retries = 1;
+
 private:
     void describeSource();
     void mapColumns(const QStringList &columns);
@@ -44,9 +51,15 @@ private:
     QString quoted(const QString &identifier) const;
     // The column that finds a row of a source without a key column.
     QString rowId() const;
+    // What locks the row read again before a change; empty on the file.
+    QString rowLock() const;
     QString keyName() const { return sourceColumns_[keyColumn_]; }
 
-    std::optional<Row> readWhere(const QString &condition, const QVariant &argument) const;
+    Row saved(const std::function<Row()> &write) const;
+    Row insertRow(const QStringList &names, const QStringList &marks, const QVariantList &arguments,
+                  const Row &values) const;
+    Row updateRow(const Row &original, const Row &current) const;
+    std::optional<Row> readWhere(const QString &condition, const QVariant &argument, bool lock = false) const;
     Row readBack(const QString &condition, const QVariant &argument, const Row &fallback) const;
     void checkUnchanged(const Row &sourceRow, const Row &original) const;
     QVariant findRowId(const Row &original) const;

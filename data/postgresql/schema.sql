@@ -472,11 +472,13 @@ CREATE TRIGGER qducenka_change INSTEAD OF INSERT OR UPDATE OR DELETE ON qducenka
 -- Derived totals ---------------------------------------------------------------------
 -- An article's totals are recounted from its own movements, its card's extremes from the
 -- card's articles, a consignor's settlement from the articles of the consignor's cards
--- and the payouts, as on the file. Each recount first locks the totals row it rewrites,
--- so that two workstations recounting one article wait for each other, and then reads
--- the movements: under READ COMMITTED the read after the wait sees the other's rows;
--- under REPEATABLE READ (a save) the wait ends in a serialization failure, worded as a
--- busy database, and the save is tried again.
+-- and the payouts, as on the file. Each recount first locks a row that every writer of
+-- its totals locks too (the article's and the consignor's totals rows, which stay while
+-- the article or the consignor does; the card itself for the card's extremes, whose row
+-- comes and goes), so that two workstations recounting one article wait for each other,
+-- and only then reads the movements: a save runs under READ COMMITTED, and each statement
+-- after the wait sees what the other workstation committed. The locks are taken in one
+-- order (article, card, consignor), so two sales never hold them crosswise.
 
 CREATE VIEW tovarsumrecount AS
 SELECT id_tovar, sumpkol, sumpkolcena, sumvkol, sumvkolcena, summinus, sumucenka,
@@ -534,7 +536,7 @@ END $$;
 
 CREATE FUNCTION recount_card(p bigint) RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM 1 FROM cardsum WHERE id_card = p FOR UPDATE;
+    PERFORM 1 FROM card WHERE id = p FOR NO KEY UPDATE;
     DELETE FROM cardsum WHERE id_card = p;
     INSERT INTO cardsum (id_card, kolmax, kolmin)
     SELECT id_card, kolmax, kolmin FROM cardsumrecount WHERE id_card = p;
