@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class EngineBulkLoad;
 class EngineStatement;
 
 // One open database of one engine (the file engine or a server), as the layer above
@@ -58,6 +59,11 @@ public:
     // Throws SqlError, worded for the clerk, when a database of version found is not of
     // the version this program reads and writes.
     static void checkSchemaVersion(int found, int expected);
+
+    // Rows into table (its columns as given) as fast as the engine takes them, for copying
+    // a whole store inside the caller's transaction; the table's row triggers stay off
+    // until the load's finish(). Throws SqlError.
+    virtual std::unique_ptr<EngineBulkLoad> bulkLoad(const QString &table, const QStringList &columns) = 0;
 
     // What param(name) answers while the next statements run.
     virtual void setStatementParams(const QVariantMap &params) = 0;

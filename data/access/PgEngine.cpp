@@ -1,6 +1,7 @@
 #include "PgEngine.h"
 
 #include "PgAddress.h"
+#include "PgBulkLoad.h"
 #include "PgRefusal.h"
 #include "PgSession.h"
 #include "PgStatement.h"
@@ -147,4 +148,9 @@ void PgEngine::setStatementParams(const QVariantMap &params)
 const QVariantMap &PgEngine::statementParams() const
 {
     return session_->params;
+}
+
+std::unique_ptr<EngineBulkLoad> PgEngine::bulkLoad(const QString &table, const QStringList &columns)
+{
+    return std::make_unique<PgBulkLoad>(session_, table, columns);
 }

@@ -34,6 +34,7 @@ public:
     QString rowIdColumn() const override;
     QString sameValue(const QString &column, const QString &marker) const override;
     QString rowLock() const override;
+    std::unique_ptr<EngineBulkLoad> bulkLoad(const QString &table, const QStringList &columns) override;
     void setStatementParams(const QVariantMap &params) override;
     const QVariantMap &statementParams() const override;
 

@@ -3,6 +3,7 @@
 #include "DatabaseFileCheck.h"
 #include "SqlError.h"
 #include "SqlFunctions.h"
+#include "SqliteBulkLoad.h"
 #include "SqliteStatement.h"
 
 #include <QFileInfo>
@@ -214,4 +215,9 @@ EngineRefusal::Refusal SqliteEngine::refusalOf(int extendedCode, const QString &
         break;
     }
     return refusal;
+}
+
+std::unique_ptr<EngineBulkLoad> SqliteEngine::bulkLoad(const QString &table, const QStringList &columns)
+{
+    return std::make_unique<SqliteBulkLoad>(*this, table, columns);
 }

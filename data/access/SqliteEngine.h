@@ -30,6 +30,7 @@ public:
     std::optional<Source> source(const QString &name) override;
     QString rowIdColumn() const override;
     QString sameValue(const QString &column, const QString &marker) const override;
+    std::unique_ptr<EngineBulkLoad> bulkLoad(const QString &table, const QStringList &columns) override;
     void setStatementParams(const QVariantMap &params) override { statementParams_ = params; }
     const QVariantMap &statementParams() const override { return statementParams_; }
 

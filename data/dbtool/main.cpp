@@ -1,17 +1,22 @@
-// velmar-dbtool: makes a new database file of the program, empty or with a demo store.
+// velmar-dbtool: makes a new store of the program, empty or with a demo store, in a
+// database file or on a PostgreSQL server, and copies a store between the two.
 #include "DatabaseFactory.h"
 #include "DemoStoreGenerator.h"
+#include "PgAddress.h"
 #include "SchemaUpgrade.h"
 #include "SqliteHandle.h"
+#include "StoreCopy.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -41,15 +46,56 @@ int lastDay(const QCommandLineParser &options)
     return static_cast<int>(QDate(1899, 12, 30).daysTo(until));
 }
 
+void copyStore(const QString &from, const QString &to)
+{
+    StoreCopy copy([](const QString &line) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    });
+    try {
+        copy.run(from, to, QDateTime::currentDateTime());
+    } catch (const std::exception &error) {
+        throw std::runtime_error(std::string(error.what()) + "\nКопия не сделана: в "
+                                 + PgAddress::shown(to).toStdString() + " ничего не записано.");
+    }
+}
+
+void makeFile(const QString &path, const QCommandLineParser &options)
+{
+    DatabaseFactory::createEmpty(path);
+    if (options.isSet("demo")) {
+        SqliteHandle db(path, false);
+        DemoStoreGenerator(db, options.value("seed").toUInt()).generate(sizeFromOptions(options), lastDay(options));
+    }
+}
+
+// A store on a server: the schema alone, or a demo store generated into a file of its
+// own first and then copied.
+void makeOnServer(const QString &address, const QCommandLineParser &options)
+{
+    if (!options.isSet("demo")) {
+        DatabaseFactory::createOnServer(address);
+        return;
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw std::runtime_error("no temporary folder for the demo store");
+    const QString file = folder.filePath(QStringLiteral("demo.db"));
+    makeFile(file, options);
+    copyStore(file, address);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser options;
-    options.setApplicationDescription("Makes a new database file of the Velmar program.");
+    options.setApplicationDescription(
+        "Makes a new store of the Velmar program: a database file, or a database on a PostgreSQL server\n"
+        "given as a postgresql:// address (one without tables). With --copy, copies a store into it.");
     options.addHelpOption();
-    options.addPositionalArgument("file", "The database file to make; it must not exist.");
+    options.addPositionalArgument("target", "The database file to make (it must not exist) or a postgresql:// address.");
     options.addOptions({
         {"demo", "Fill with a demo store: small or large.", "size"},
         {"seed", "Seed of the demo data (default 1).", "n", "1"},
@@ -60,6 +106,7 @@ int main(int argc, char *argv[])
         {"years", "Years that the cards cover.", "n"},
         {"until", "Last day of the demo data, YYYY-MM-DD (default today).", "date"},
         {"if-missing", "When the file already exists, only bring it to the current schema version."},
+        {"copy", "Copy the store at FROM (a file or a postgresql:// address) into the target.", "from"},
     });
     options.process(app);
     if (options.positionalArguments().size() != 1)
@@ -67,15 +114,16 @@ int main(int argc, char *argv[])
 
     const QString path = options.positionalArguments().first();
     try {
-        if (options.isSet("if-missing") && QFileInfo::exists(path)) {
+        if (options.isSet("copy")) {
+            copyStore(options.value("copy"), path);
+        } else if (PgAddress::isServer(path)) {
+            if (options.isSet("if-missing"))
+                throw std::runtime_error("--if-missing is for database files");
+            makeOnServer(path, options);
+        } else if (options.isSet("if-missing") && QFileInfo::exists(path)) {
             SchemaUpgrade::upgrade(path, QDateTime::currentDateTime());
-            return 0;
-        }
-        DatabaseFactory::createEmpty(path);
-        if (options.isSet("demo")) {
-            SqliteHandle db(path, false);
-            DemoStoreGenerator(db, options.value("seed").toUInt())
-                .generate(sizeFromOptions(options), lastDay(options));
+        } else {
+            makeFile(path, options);
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "velmar-dbtool: %s\n", error.what());

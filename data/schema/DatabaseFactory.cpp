@@ -43,8 +43,14 @@ void DatabaseFactory::createOnServer(const QString &address)
     PgEngine engine(address);
     // One transaction: a failure leaves the database as empty as it was (the connection
     // closes with the transaction open, and the server rolls it back).
+    engine.execute(QStringLiteral("BEGIN"));
+    createOnServer(engine);
+    engine.execute(QStringLiteral("COMMIT"));
+}
+
+void DatabaseFactory::createOnServer(Engine &engine)
+{
     engine.execute(QStringLiteral(
-        "BEGIN;"
         "DO $$ BEGIN"
         "  IF EXISTS (SELECT 1 FROM pg_class WHERE relkind IN ('r', 'v') AND pg_table_is_visible(oid)"
         "             AND relnamespace <> 'pg_catalog'::regnamespace) THEN"
@@ -53,5 +59,4 @@ void DatabaseFactory::createOnServer(const QString &address)
         "END $$;"));
     engine.execute(builtIn(QStringLiteral("postgresql/functions.sql")));
     engine.execute(builtIn(QStringLiteral("postgresql/schema.sql")));
-    engine.execute(QStringLiteral("COMMIT"));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Engine;
+
 // Makes new stores from the program's schema: database files (data/schema.sql) and
 // databases on a PostgreSQL server (data/postgresql/).
 class DatabaseFactory
@@ -19,4 +21,7 @@ public:
     // version in the database's setting velmar.schema_version. Refuses (SqlError) a
     // database that has tables already, so that no store is ever overwritten.
     static void createOnServer(const QString &address);
+    // The same inside the transaction that the caller has open on engine (a server's),
+    // so that a copy of a store into a new database commits or leaves nothing.
+    static void createOnServer(Engine &engine);
 };

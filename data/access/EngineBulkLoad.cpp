@@ -1,0 +1,3 @@
+#include "EngineBulkLoad.h"
+
+EngineBulkLoad::~EngineBulkLoad() = default;
