@@ -746,7 +746,7 @@ bool Dataset::refreshCurrentRow(const QString &keyField)
     const QString marker = QStringLiteral(":refreshedRowKey");
     QString quotedColumn = columns_[keyColumn];
     quotedColumn.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    Statement narrowed(connection, QStringLiteral("Select * From (\n%1\n) Where \"%2\" = %3")
+    Statement narrowed(connection, QStringLiteral("Select * From (\n%1\n) As refreshed Where \"%2\" = %3")
                                                 .arg(sqlText(), quotedColumn, marker));
     std::vector<QVariant> values;
     {
