@@ -109,6 +109,32 @@ QString keyText(const StoreTables::Table &table, const QVariantList &row)
     return key >= 0 && key < row.size() ? row[key].toString() : QString();
 }
 
+// Kept rows that their recount does not give: wrong, missing or left over. The recount
+// view leads the join and finds each kept row by its key (a full join would make the
+// file engine scan the recount once for every kept row); the rows left over are what the
+// kept table has beyond the keys the recount matched.
+qint64 recountDifferences(Engine &engine, const StoreTables::Table &table)
+{
+    const QString key = named(table.key);
+    QStringList differs;
+    for (const QString &column : table.columns) {
+        if (column != table.key)
+            differs << QStringLiteral("NOT (%1)").arg(
+                engine.sameValue(QStringLiteral("s.") + named(column), QStringLiteral("r.") + named(column)));
+    }
+    const auto statement = engine.prepare(
+        QStringLiteral("SELECT count(*), sum(CASE WHEN s.%1 IS NULL THEN 1 ELSE 0 END), "
+                       "sum(CASE WHEN s.%1 IS NOT NULL AND (%2) THEN 1 ELSE 0 END) "
+                       "FROM %3 r LEFT JOIN %4 s ON s.%1 = r.%1")
+            .arg(key, differs.join(QLatin1String(" OR ")), named(table.recountView), named(table.name)));
+    statement->step();
+    const qint64 recounted = statement->value(0).toLongLong();
+    const qint64 missing = statement->value(1).toLongLong();
+    const qint64 differing = statement->value(2).toLongLong();
+    const qint64 leftOver = rowCount(engine, table.name) - (recounted - missing);
+    return missing + differing + leftOver;
+}
+
 } // namespace
 
 StoreCopy::StoreCopy(Progress progress) : progress_(std::move(progress)) {}
@@ -261,17 +287,7 @@ void StoreCopy::checkTotals(Engine &source, Engine &target, const StoreTables::T
         }
     }
 
-    const QString key = named(table.key);
-    QStringList differs{QStringLiteral("s.%1 IS NULL").arg(key), QStringLiteral("r.%1 IS NULL").arg(key)};
-    for (const QString &column : table.columns) {
-        if (column != table.key)
-            differs << QStringLiteral("NOT (%1)").arg(
-                target.sameValue(QStringLiteral("s.") + named(column), QStringLiteral("r.") + named(column)));
-    }
-    const qint64 wrong = single(target, QStringLiteral("SELECT count(*) FROM %1 s FULL JOIN %2 r ON r.%3 = s.%3 WHERE %4")
-                                            .arg(named(table.name), named(table.recountView), key,
-                                                 differs.join(QLatin1String(" OR "))))
-                             .toLongLong();
+    const qint64 wrong = recountDifferences(target, table);
     if (wrong > 0)
         throw SqlError(QStringLiteral("Хранимые итоги %1 не сходятся с пересчётом по движениям: %2 строк. "
                                       "Пересчитайте итоги в источнике и повторите копирование.")
