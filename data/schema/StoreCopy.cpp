@@ -156,6 +156,9 @@ void StoreCopy::run(const QString &from, const QString &to, const QDateTime &now
         throw SqlError(QStringLiteral("Файл %1 уже есть: магазин копируется только в новый файл.").arg(to));
     std::unique_ptr<Engine> target = openTarget(to);
     try {
+        // One moment of the source: a snapshot on the server, a read transaction on the file.
+        source.execute(PgAddress::isServer(from) ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                                 : QStringLiteral("BEGIN"));
         copy(*source.engine(), *target, toServer);
     } catch (...) {
         // A server rolls back the transaction of a connection that closes inside it.
@@ -187,8 +190,6 @@ std::unique_ptr<Engine> StoreCopy::openTarget(const QString &to)
 
 void StoreCopy::copy(Engine &source, Engine &target, bool toServer)
 {
-    // One moment of the source: a snapshot on the server, a held file on the file.
-    source.beginWrite();
     const QList<StoreTables::Table> tables = tablesOfBoth(source, target);
     // The new store's seeded rows (units, constants, references) give way to the source's.
     for (auto table = tables.crbegin(); table != tables.crend(); ++table)
