@@ -831,7 +831,7 @@ void TForm1::nRecountTotalsClick()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        differed = TotalsRecount::run(connection->handle());
+        differed = TotalsRecount::run(*connection);
     }
     ReopenAllQueries();
     TApplication::messageBox(differed == 0 ? QStringLiteral("Итоги пересчитаны: все совпали с движениями.")

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <vector>
+
 SqlError PgRefusal::error(PGconn *conn, const PGresult *result, EngineRefusal::Action action)
 {
     return SqlError(refusalOf(conn, result), action);
@@ -69,12 +71,40 @@ EngineRefusal::Refusal PgRefusal::refusalOf(PGconn *conn, const PGresult *result
         // A trigger's RAISE: its own text, read as the file engine reads a RAISE.
         refusal.detail = refusal.engineText.section(QLatin1Char(':'), 1).trimmed();
         break;
+    case EngineRefusal::Kind::TooBig:
+    case EngineRefusal::Kind::Mismatch:
+        if (const QString typed = typeRefusal(refusal.engineText); !typed.isEmpty()) {
+            refusal.kind = EngineRefusal::Kind::Other;
+            refusal.engineText = typed;
+        }
+        break;
     default:
         break;
     }
     if (state.startsWith("08") || (!result && refusal.kind == EngineRefusal::Kind::Other))
         refusal.engineText = QStringLiteral("Нет связи с сервером базы данных: %1").arg(refusal.engineText);
     return refusal;
+}
+
+// A whole-number column's type is the file's range check ("integer out of range"), and
+// a literal that is no number fails as the file's typed column does; the server names
+// no column for either, so the wording has none. Empty for other refusals.
+QString PgRefusal::typeRefusal(const QString &engineText)
+{
+    if (engineText == QLatin1String("integer out of range"))
+        return QStringLiteral("Значение вне допустимых пределов (от -2147483648 до 2147483647).");
+    if (engineText == QLatin1String("smallint out of range"))
+        return QStringLiteral("Значение вне допустимых пределов (от -32768 до 32767).");
+    static const QRegularExpression syntax(QStringLiteral(R"(^invalid input syntax for type (\w+))"));
+    const QRegularExpressionMatch m = syntax.match(engineText);
+    if (!m.hasMatch())
+        return {};
+    const QString type = m.captured(1);
+    if (type == QLatin1String("integer") || type == QLatin1String("bigint") || type == QLatin1String("smallint"))
+        return QStringLiteral("Ожидается целое число.");
+    if (type == QLatin1String("double") || type == QLatin1String("numeric") || type == QLatin1String("real"))
+        return QStringLiteral("Ожидается число.");
+    return {};
 }
 
 // "Key (g, nom)=(2026, 5) already exists." of table aktucenka → "aktucenka.g, aktucenka.nom"
@@ -98,7 +128,12 @@ QString PgRefusal::constraintDefinition(PGconn *conn, const PGresult *result)
     if (!conn || name.isEmpty())
         return {};
     const char *values[] = {name.constData(), table.constData()};
-    PGresult *definition = PQexecParams(conn,
+    // A refused statement of a save leaves its transaction unable to read anything: the
+    // definition is read on a short connection of its own.
+    PGconn *reader = PQtransactionStatus(conn) == PQTRANS_INERROR ? connectionLike(conn) : conn;
+    if (!reader)
+        return QString::fromUtf8(name);
+    PGresult *definition = PQexecParams(reader,
                                         "SELECT pg_get_constraintdef(c.oid) FROM pg_constraint c "
                                         "JOIN pg_class t ON t.oid = c.conrelid "
                                         "WHERE c.conname = $1 AND t.relname = $2 AND pg_table_is_visible(t.oid)",
@@ -107,7 +142,32 @@ QString PgRefusal::constraintDefinition(PGconn *conn, const PGresult *result)
     if (PQresultStatus(definition) == PGRES_TUPLES_OK && PQntuples(definition) > 0)
         text = QString::fromUtf8(PQgetvalue(definition, 0, 0));
     PQclear(definition);
+    if (reader != conn)
+        PQfinish(reader);
     return text.isEmpty() ? QString::fromUtf8(name) : text;
+}
+
+PGconn *PgRefusal::connectionLike(PGconn *conn)
+{
+    PQconninfoOption *options = PQconninfo(conn);
+    if (!options)
+        return nullptr;
+    std::vector<const char *> keywords, values;
+    for (PQconninfoOption *option = options; option->keyword; ++option) {
+        if (option->val) {
+            keywords.push_back(option->keyword);
+            values.push_back(option->val);
+        }
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn *other = PQconnectdbParams(keywords.data(), values.data(), 0);
+    PQconninfoFree(options);
+    if (PQstatus(other) != CONNECTION_OK) {
+        PQfinish(other);
+        return nullptr;
+    }
+    return other;
 }
 
 namespace {

@@ -28,4 +28,7 @@ private:
     static QString field(const PGresult *result, int code);
     static QString uniqueColumns(const PGresult *result);
     static QString constraintDefinition(PGconn *conn, const PGresult *result);
+    static QString typeRefusal(const QString &engineText);
+    // A new connection to conn's database with conn's settings; null when it fails.
+    static PGconn *connectionLike(PGconn *conn);
 };

@@ -61,7 +61,7 @@ CREATE TABLE fiz (
     id_gorod  integer REFERENCES gorod (id),
     id_street integer REFERENCES street (id),
     dom       text CHECK (length(dom) <= 10),
-    kv        smallint
+    kv        integer CHECK (kv BETWEEN -32768 AND 32767)
 );
 CREATE INDEX fiz_name ON fiz (name);
 CREATE INDEX fiz_id_kem ON fiz (id_kem);

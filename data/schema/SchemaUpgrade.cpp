@@ -162,7 +162,7 @@ void rebuild(SqliteHandle &db, int fromVersion)
             db.exec(object.sql);
     }
     // Totals that a new version keeps are counted for the rows already there.
-    TotalsRecount::run(db.get());
+    TotalsRecount::runOnFile(db.get());
     const QStringList broken = column(db, QStringLiteral("PRAGMA foreign_key_check"));
     if (!broken.isEmpty())
         fail(QStringLiteral("ссылки на несуществующие записи в таблице %1").arg(broken.first()));

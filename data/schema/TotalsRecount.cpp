@@ -1,5 +1,10 @@
 #include "TotalsRecount.h"
 
+#include "Connection.h"
+#include "SqlError.h"
+#include "Statement.h"
+#include "TransactionGuard.h"
+
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -75,9 +80,60 @@ int count(sqlite3 *db, const char *sql)
     return value;
 }
 
+// On the server each totals table is kept aside, recounted by the functions its
+// triggers call (cards without articles and consignors without cards too, rows of
+// what no longer exists deleted), and compared with what was kept, key by key.
+const char *const recountOnServer = R"(
+CREATE TEMP TABLE velmar_kept_tovar ON COMMIT DROP AS SELECT * FROM tovarsum;
+CREATE TEMP TABLE velmar_kept_card ON COMMIT DROP AS SELECT * FROM cardsum;
+CREATE TEMP TABLE velmar_kept_fiz ON COMMIT DROP AS SELECT * FROM fizsum;
+DELETE FROM tovarsum WHERE id_tovar NOT IN (SELECT id FROM tovar);
+SELECT recount_tovar(id) FROM tovar;
+DELETE FROM cardsum WHERE id_card NOT IN (SELECT id FROM card);
+SELECT recount_card(id) FROM card;
+DELETE FROM fizsum WHERE id_fiz NOT IN (SELECT id FROM fiz);
+SELECT recount_fiz(id) FROM fiz;
+)";
+
+const char *const countServerDifferences = R"(
+SELECT
+  (SELECT count(*) FROM (SELECT id_tovar FROM (TABLE velmar_kept_tovar EXCEPT TABLE tovarsum) a
+                         UNION SELECT id_tovar FROM (TABLE tovarsum EXCEPT TABLE velmar_kept_tovar) b) d)
++ (SELECT count(*) FROM (SELECT id_card FROM (TABLE velmar_kept_card EXCEPT TABLE cardsum) a
+                         UNION SELECT id_card FROM (TABLE cardsum EXCEPT TABLE velmar_kept_card) b) d)
++ (SELECT count(*) FROM (SELECT id_fiz FROM (TABLE velmar_kept_fiz EXCEPT TABLE fizsum) a
+                         UNION SELECT id_fiz FROM (TABLE fizsum EXCEPT TABLE velmar_kept_fiz) b) d)
+)";
+
+int runOnServer(Connection &connection)
+{
+    TransactionGuard transaction(connection);
+    connection.execute(QString::fromUtf8(recountOnServer));
+    Statement count(connection, QString::fromUtf8(countServerDifferences));
+    const int differed = count.step() ? count.value(0).toInt() : 0;
+    count.finalize();
+    connection.execute(QStringLiteral("DROP TABLE velmar_kept_tovar, velmar_kept_card, velmar_kept_fiz"));
+    return differed;
+}
+
 } // namespace
 
-int TotalsRecount::run(sqlite3 *db)
+int TotalsRecount::run(Connection &connection)
+{
+    if (!connection.isOpen())
+        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    if (!connection.handle())
+        return runOnServer(connection);
+    try {
+        return runOnFile(connection.handle());
+    } catch (const SqlError &) {
+        throw;
+    } catch (const std::runtime_error &error) {
+        throw SqlError(QString::fromUtf8(error.what()));
+    }
+}
+
+int TotalsRecount::runOnFile(sqlite3 *db)
 {
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
     if (ownTransaction)

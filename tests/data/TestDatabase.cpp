@@ -4,9 +4,19 @@
 #include "SeedStores.h"
 #include "Statement.h"
 
-TestDatabase::TestDatabase() : path_(folder_.filePath(QStringLiteral("Velmar.db")))
+#include <stdexcept>
+
+TestDatabase::TestDatabase()
 {
-    DatabaseFactory::createEmpty(path_);
+    if (PgTestDatabase::serverChosen()) {
+        server_ = std::make_unique<PgTestDatabase>(PgTestDatabase::Content::ProgramStore);
+        if (server_->address().isEmpty())
+            throw std::runtime_error(server_->error().toStdString());
+        path_ = server_->address();
+    } else {
+        path_ = folder_.filePath(QStringLiteral("Velmar.db"));
+        DatabaseFactory::createEmpty(path_);
+    }
     connection_ = std::make_unique<Connection>();
     connection_->open(path_);
 }

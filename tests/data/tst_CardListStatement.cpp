@@ -1,6 +1,9 @@
 // The card list's statement: the sort changes only its ordering, the filter only its
-// selection, and the price tags copy the lines that select the listed cards.
+// selection, and the price tags copy the lines that select the listed cards; each
+// statement runs on the store.
 #include "CardListStatement.h"
+#include "Dataset.h"
+#include "TestDatabase.h"
 #include "VelmarTestMain.h"
 
 #include <QStringList>
@@ -13,6 +16,8 @@ private slots:
     void firstListIsEveryCardByNumber();
     void changes_data();
     void changes();
+    void changedStatementOpens_data() { changes_data(); }
+    void changedStatementOpens();
 };
 
 void tst_CardListStatement::firstListIsEveryCardByNumber()
@@ -76,6 +81,18 @@ void tst_CardListStatement::changes()
     QCOMPARE(changed.priceTagLines(), statement.mid(1));
     // Read back, the statement is the same.
     QCOMPARE(CardListStatement(changed.lines()).lines(), statement);
+}
+
+void tst_CardListStatement::changedStatementOpens()
+{
+    QFETCH(QStringList, statement);
+    TestDatabase db;
+    db.fillSmallStore();
+    Dataset list(&db.connection());
+    list.setSql(statement);
+    list.open();
+    QVERIFY(list.isActive());
+    QCOMPARE(list.fieldCount() > 0, true);
 }
 
 VELMAR_TEST_MAIN(tst_CardListStatement)

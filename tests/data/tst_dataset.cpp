@@ -75,7 +75,8 @@ private slots:
             missing->open();
             QFAIL("opened a missing source");
         } catch (const SqlError &error) {
-            QVERIFY2(error.message().contains("qNoSuchView"), qPrintable(error.message()));
+            // (the server names it in lower case)
+            QVERIFY2(error.message().contains("qNoSuchView", Qt::CaseInsensitive), qPrintable(error.message()));
         }
         QCOMPARE(missing->state(), Dataset::State::Inactive);
     }

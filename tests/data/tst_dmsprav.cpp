@@ -387,7 +387,7 @@ private slots:
             dm.qTovarTek->next();
             QFAIL("the move did not report the missing markdowns");
         } catch (const SqlError &error) {
-            QVERIFY2(error.message().contains("qDUcenka"), qPrintable(error.message()));
+            QVERIFY2(error.message().contains("qDUcenka", Qt::CaseInsensitive), qPrintable(error.message()));
         }
         QCOMPARE(f->openings, QStringList({"qDProdano(2)", "qDVozvrat(2)"}));
         QVERIFY(!dm.qDUcenka->isActive());

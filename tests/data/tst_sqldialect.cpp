@@ -81,6 +81,8 @@ private slots:
 
     void openRefusesWhatIsNotAProgramDatabase()
     {
+        if (db->onServer())
+            QSKIP("a file's own check");
         QFETCH(QByteArray, content);
         QFETCH(QString, messageStart);
         QTemporaryDir folder;
@@ -103,6 +105,8 @@ private slots:
 
     void openRefusesADatabaseWithoutTheProgramsTables()
     {
+        if (db->onServer())
+            QSKIP("a file's own check (tst_PgEngine refuses a server database without them)");
         QTemporaryDir folder;
         const QString path = folder.filePath("other.db");
         sqlite3 *other = nullptr;
@@ -120,8 +124,10 @@ private slots:
 
     void connectionEnforcesReferencesAndWaitsForOthers()
     {
-        QCOMPARE(select("PRAGMA foreign_keys", {}).toInt(), 1);
-        QVERIFY(select("PRAGMA busy_timeout", {}).toInt() >= 1000);
+        if (!db->onServer()) { // the server always enforces them, and waits for locks
+            QCOMPARE(select("PRAGMA foreign_keys", {}).toInt(), 1);
+            QVERIFY(select("PRAGMA busy_timeout", {}).toInt() >= 1000);
+        }
         QVERIFY_THROWS_EXCEPTION(SqlError, db->exec("INSERT INTO Street (ID, Id_Gorod) VALUES (1, 999)"));
     }
 
@@ -161,16 +167,19 @@ private slots:
                                 "100% хлопок", "a_b", "ЧАСЫ НАСТЕННЫЕ", "ßtraße", "日本語 テキスト", "ΑΒΓ αβγ"};
         const QStringList patterns{"%иван%", "ЁЛ%", "%ёж%", "abc%", "%дef%", "%Ъ_Ь%", "%ѐ%џ%", "%É", "",
                                    "100!%%", "a!_b", "%настенные", "%STRASSE%", "%テ%", "%βγ", "%", "_", "%%а%%"};
-        db->exec("CREATE TEMP TABLE LikeTexts (Text TEXT)");
-        for (const QString &text : texts)
-            select("INSERT INTO LikeTexts VALUES (?1)", {text});
+        db->exec("CREATE TEMP TABLE LikeTexts (N INTEGER, Text TEXT)");
+        for (int n = 0; n < texts.size(); ++n)
+            select("INSERT INTO LikeTexts VALUES (?1, ?2)", {n, texts[n]});
         for (const QString &pattern : patterns) {
-            const QString sql = QStringLiteral("SELECT group_concat(like(?1, Text, '!'), '') FROM "
-                                               "(SELECT Text FROM LikeTexts ORDER BY rowid)");
+            Statement matches(db->connection(), "SELECT Text LIKE ?1 ESCAPE '!' FROM LikeTexts ORDER BY N");
+            matches.bind(1, pattern);
+            QString found;
+            while (matches.step())
+                found += matches.value(0).toBool() ? QLatin1Char('1') : QLatin1Char('0');
             QString expected;
             for (const QString &text : texts)
                 expected += referenceLike(pattern, text, QLatin1Char('!')) ? QLatin1Char('1') : QLatin1Char('0');
-            QCOMPARE(select(sql, {pattern}).toString(), expected);
+            QVERIFY2(found == expected, qPrintable(pattern + ": " + found + " expected " + expected));
         }
     }
 

@@ -107,9 +107,15 @@ private slots:
 
     void postWritesOnlyChangedColumns()
     {
-        db->exec("CREATE TABLE NameWrites (n INTEGER);"
-                 "CREATE TRIGGER FizNameWritten AFTER UPDATE OF Name ON Fiz BEGIN "
-                 "INSERT INTO NameWrites VALUES (1); END;");
+        db->exec("CREATE TABLE NameWrites (n INTEGER)");
+        if (db->onServer())
+            db->exec("CREATE FUNCTION fiz_name_written() RETURNS trigger LANGUAGE plpgsql AS "
+                     "$$ BEGIN INSERT INTO NameWrites VALUES (1); RETURN NULL; END $$;"
+                     "CREATE TRIGGER FizNameWritten AFTER UPDATE OF Name ON Fiz "
+                     "FOR EACH ROW EXECUTE FUNCTION fiz_name_written()");
+        else
+            db->exec("CREATE TRIGGER FizNameWritten AFTER UPDATE OF Name ON Fiz BEGIN "
+                     "INSERT INTO NameWrites VALUES (1); END;");
         auto persons = query({"Select * ", "From Fiz", "Order By Name"});
         persons->open();
         persons->edit();
@@ -164,9 +170,11 @@ private slots:
         persons->edit();
         persons->fieldByName("Name")->setValue(QString("ИВАНОВ") + QChar(0) + QString(60, QChar(0x0416)));
         const QString failure = failureOf([&] { persons->post(); });
-        QCOMPARE(failure, QString("Текст содержит недопустимый знак (код 0): Name"));
+        // The column as the engine spells it.
+        QVERIFY2(failure.compare("Текст содержит недопустимый знак (код 0): Name", Qt::CaseInsensitive) == 0,
+                 qPrintable(failure));
         QCOMPARE(persons->state(), Dataset::State::Edit);
-        QCOMPARE(db->scalar("SELECT count(*) FROM Fiz WHERE instr(Name, char(0)) > 0").toInt(), 0);
+        QCOMPARE(db->scalar("SELECT Name FROM Fiz WHERE id = 1").toString(), before);
         persons->cancel();
         QCOMPARE(persons->fieldByName("Name")->asString(), before);
     }
@@ -260,15 +268,16 @@ private slots:
         constants->fieldByName("RefreshCard")->setAsBoolean(false);
         constants->fieldByName("Tovar_Kol1")->setValue(5);
         constants->post();
-        QCOMPARE(db->scalar("SELECT RefreshCard FROM Const WHERE rowid = 1").toInt(), 0);
-        QCOMPARE(db->scalar("SELECT Tovar_Kol1 FROM Const WHERE rowid = 1").toInt(), 5);
-        QCOMPARE(db->scalar("SELECT RefreshCard FROM Const WHERE rowid = 2").toInt(), 1);
+        const QString first = "FROM Const WHERE Predpriyatie <> 'ВТОРАЯ СТРОКА'";
+        QCOMPARE(db->scalar("SELECT RefreshCard " + first).toInt(), 0);
+        QCOMPARE(db->scalar("SELECT Tovar_Kol1 " + first).toInt(), 5);
+        QCOMPARE(db->scalar("SELECT RefreshCard FROM Const WHERE Predpriyatie = 'ВТОРАЯ СТРОКА'").toInt(), 1);
 
         // The same record can be changed again from the snapshot it left.
         constants->edit();
         constants->fieldByName("Buhgalter")->setValue("СИДОРОВА");
         constants->post();
-        QCOMPARE(db->scalar("SELECT Buhgalter FROM Const WHERE rowid = 1").toString(), QString("СИДОРОВА"));
+        QCOMPARE(db->scalar("SELECT Buhgalter " + first).toString(), QString("СИДОРОВА"));
     }
 
     // Two running copies of the program: each connection reads a snapshot, the other one
@@ -380,7 +389,8 @@ private slots:
             } catch (const SqlError &) {
             }
         }
-        QCOMPARE(db->scalar("SELECT group_concat(id) FROM Proiz").toString(), QString("1"));
+        QCOMPARE(db->scalar("SELECT count(*) FROM Proiz").toInt(), 1);
+        QCOMPARE(db->scalar("SELECT id FROM Proiz").toInt(), 1);
     }
 };
 

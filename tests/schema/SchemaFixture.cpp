@@ -2,34 +2,48 @@
 
 #include "DatabaseFactory.h"
 #include "SqlError.h"
+#include "Statement.h"
 
-#include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
+
+// A value in the text that the file's engine gives for it: a real keeps a decimal point.
+QString textOf(const Statement &statement, int column)
+{
+    const QVariant value = statement.value(column);
+    switch (statement.storageClass(column)) {
+    case StorageClass::Null:
+        return QStringLiteral("NULL");
+    case StorageClass::Real: {
+        QString text = QString::number(value.toDouble(), 'g', 15);
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            text += QStringLiteral(".0");
+        return text;
+    }
+    default:
+        return value.toString();
+    }
+}
 
 // Steps one statement and gives each row's columns as text joined by '|'.
 QStringList runStatement(Connection &connection, const QString &sql, const QVariantMap &params)
 {
     connection.setStatementParams(params);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3 *db = connection.handle();
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
     QStringList rows;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            columns << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
+    try {
+        Statement statement(connection, sql);
+        while (statement.step()) {
+            QStringList columns;
+            for (int i = 0; i < statement.columnCount(); ++i)
+                columns << textOf(statement, i);
+            rows << columns.join(QLatin1Char('|'));
         }
-        rows << columns.join(QLatin1Char('|'));
+    } catch (...) {
+        connection.setStatementParams({});
+        throw;
     }
-    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(statement);
     connection.setStatementParams({});
-    if (rc != SQLITE_DONE)
-        throw SqlError(error);
     return rows;
 }
 
@@ -37,8 +51,15 @@ QStringList runStatement(Connection &connection, const QString &sql, const QVari
 
 SchemaFixture::SchemaFixture()
 {
-    path_ = dir_.filePath(QStringLiteral("test.db"));
-    DatabaseFactory::createEmpty(path_);
+    if (PgTestDatabase::serverChosen()) {
+        server_ = std::make_unique<PgTestDatabase>(PgTestDatabase::Content::ProgramStore);
+        if (server_->address().isEmpty())
+            throw std::runtime_error(server_->error().toStdString());
+        path_ = server_->address();
+    } else {
+        path_ = dir_.filePath(QStringLiteral("test.db"));
+        DatabaseFactory::createEmpty(path_);
+    }
     connection_ = std::make_unique<Connection>();
     connection_->open(path_);
 }
@@ -80,9 +101,9 @@ QString SchemaFixture::errorOf(const QString &sql)
 
 void SchemaFixture::addCard(int cardId)
 {
-    exec(QStringLiteral("INSERT OR IGNORE INTO Gorod (id, Name) VALUES (1, 'ТВЕРЬ');"
-                        "INSERT OR IGNORE INTO Fiz (id, Name, ID_Gorod) VALUES (1, 'ИВАНОВ И.И.', 1);"
-                        "INSERT OR IGNORE INTO Predmet (id, Name) VALUES (1, 'ПАЛЬТО');"
+    exec(QStringLiteral("INSERT INTO Gorod (id, Name) VALUES (1, 'ТВЕРЬ') ON CONFLICT DO NOTHING;"
+                        "INSERT INTO Fiz (id, Name, ID_Gorod) VALUES (1, 'ИВАНОВ И.И.', 1) ON CONFLICT DO NOTHING;"
+                        "INSERT INTO Predmet (id, Name) VALUES (1, 'ПАЛЬТО') ON CONFLICT DO NOTHING;"
                         "INSERT INTO Card (ID, id_Fiz, DateZ) VALUES (%1, 1, 45000)")
              .arg(cardId));
 }

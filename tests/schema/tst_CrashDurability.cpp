@@ -50,7 +50,7 @@ private:
         const QByteArray at = QByteArray::number(round);
         QVERIFY2(db.value("PRAGMA integrity_check").toString() == QStringLiteral("ok"), at);
         QVERIFY2(db.rows("PRAGMA foreign_key_check").isEmpty(), at);
-        QVERIFY2(TotalsRecount::run(db.connection().handle()) == 0, at);
+        QVERIFY2(TotalsRecount::run(db.connection()) == 0, at);
 
         QFile file(acknowledgements);
         QVERIFY(file.open(QIODevice::ReadOnly));

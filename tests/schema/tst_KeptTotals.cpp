@@ -31,9 +31,13 @@ private slots:
         db.addArticle(1, 1, 5, 100);
         db.addArticle(2, 1, 5, 100);
         db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (1, 1, 45001, 2, 10)").arg(table, columns));
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (1, 2, 45001, 3, 10)").arg(table, columns));
+        // The server has no REPLACE: its upsert changes the row in place.
+        const QString replace = db.onServer() ? QStringLiteral("INSERT INTO %1 (%2) VALUES (1, 2, 45001, 3, 10) ON CONFLICT (id) "
+                                                               "DO UPDATE SET id_tovar = excluded.id_tovar, kol = excluded.kol")
+                                              : QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (1, 2, 45001, 3, 10)");
+        db.exec(replace.arg(table, columns));
 
-        QCOMPARE(TotalsRecount::run(db.connection().handle()), 0);
+        QCOMPARE(TotalsRecount::run(db.connection()), 0);
     }
 
     void recountRepairsWhatDrifted()
@@ -42,12 +46,13 @@ private slots:
         db.addCard(1);
         db.addArticle(1, 1, 5, 100);
         db.exec("INSERT INTO DProdano (ID, ID_Tovar, DateZ, Kol, Cena) VALUES (1, 1, 45001, 2, 100)");
-        const QStringList right = db.rows("SELECT * FROM TovarSum UNION ALL SELECT *, 0, 0, 0, 0, 0, 0, 0 FROM CardSum");
+        const auto totals = [&db] { return db.rows("SELECT * FROM TovarSum") + db.rows("SELECT * FROM CardSum"); };
+        const QStringList right = totals();
         db.exec("UPDATE TovarSum SET SumPKol = 0, KolTek = 5; DELETE FROM CardSum");
 
-        QCOMPARE(TotalsRecount::run(db.connection().handle()), 2);
-        QCOMPARE(db.rows("SELECT * FROM TovarSum UNION ALL SELECT *, 0, 0, 0, 0, 0, 0, 0 FROM CardSum"), right);
-        QCOMPARE(TotalsRecount::run(db.connection().handle()), 0);
+        QCOMPARE(TotalsRecount::run(db.connection()), 2);
+        QCOMPARE(totals(), right);
+        QCOMPARE(TotalsRecount::run(db.connection()), 0);
     }
 };
 

@@ -51,23 +51,38 @@ private slots:
         db.addCard(1);
         db.addArticle(1, 1, 1, 10);
         db.exec("INSERT INTO qDProdano VALUES (1, 1, 45001, 1, 10, NULL)");
-        const QStringList before = db.rows("SELECT * FROM Fiz UNION ALL SELECT Id, Kol1, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM Tovar");
+        const auto held = [&db] { return db.rows("SELECT * FROM Fiz") + db.rows("SELECT Id, Kol1 FROM Tovar"); };
+        const QStringList before = held();
 
-        QVERIFY2(db.errorOf(statement).contains(message), qPrintable(db.errorOf(statement)));
-        QCOMPARE(db.rows("SELECT * FROM Fiz UNION ALL SELECT Id, Kol1, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM Tovar"), before);
+        // The server names columns in lower case, and cannot name the column of a literal
+        // it cannot read as a number.
+        const QString expected = db.onServer() && message.startsWith("Ожидается") ? message.section(':', 0, 0) : message;
+        QVERIFY2(db.errorOf(statement).contains(expected, Qt::CaseInsensitive), qPrintable(db.errorOf(statement)));
+        QCOMPARE(held(), before);
     }
 
     // Every link of the schema has its description, so that the reference tools move
     // and list all of a record's dependants.
-    void everyLinkIsDescribed()
+    static QStringList linksOf(SchemaFixture &db)
     {
-        SchemaFixture db;
+        if (db.onServer())
+            return db.rows("SELECT m.relname, d.relname, lower(a.attname) FROM pg_constraint c "
+                           "JOIN pg_class d ON d.oid = c.conrelid JOIN pg_class m ON m.oid = c.confrelid "
+                           "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = c.conkey[1] "
+                           "WHERE c.contype = 'f' AND pg_table_is_visible(d.oid)");
         QStringList links;
         for (const QString &table : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' "
                                             "AND name NOT LIKE 'sqlite%' ORDER BY name")) {
             for (const QString &row : db.rows(QString("SELECT \"table\", \"from\" FROM pragma_foreign_key_list('%1')").arg(table)))
                 links << row.section('|', 0, 0).toLower() + "|" + table.toLower() + "|" + row.section('|', 1, 1).toLower();
         }
+        return links;
+    }
+
+    void everyLinkIsDescribed()
+    {
+        SchemaFixture db;
+        QStringList links = linksOf(db);
         QStringList described;
         for (const QString &row : db.rows("SELECT lower(Master), lower(Detail), lower(Id_Master) FROM [References]"))
             described << row;
@@ -84,7 +99,8 @@ private slots:
                          "FROM Const c JOIN EdIzm e ON e.id = c.Tovar_Id_EdIzm"),
                  QStringList{"1|1|ШТ|1"});
         QCOMPARE(db.value("SELECT count(*) FROM Const").toInt(), 1);
-        QCOMPARE(db.value("PRAGMA user_version").toInt(), Connection::schemaVersion);
+        const QString version = db.onServer() ? "SELECT current_setting('velmar.schema_version')" : "PRAGMA user_version";
+        QCOMPARE(db.value(version).toInt(), Connection::schemaVersion);
     }
 
     void movementViewsAreEditedThrough_data()
@@ -203,7 +219,10 @@ private slots:
     {
         SchemaFixture db;
         db.addCard(1);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DatabaseFactory::createEmpty(db.path()));
+        if (db.onServer())
+            QVERIFY_THROWS_EXCEPTION(SqlError, DatabaseFactory::createOnServer(db.path()));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, DatabaseFactory::createEmpty(db.path()));
         QCOMPARE(db.value("SELECT count(*) FROM Card").toInt(), 1);
     }
 };

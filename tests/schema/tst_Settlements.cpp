@@ -22,19 +22,31 @@ void addStore(SchemaFixture &db)
 }
 
 const char *const figures =
-    "SELECT Id_Fiz, printf('%.2f|%.2f|%.2f|%.2f|%.2f', Prodano, Komissiya, KVyplate, Vyplacheno, Saldo)"
-    " FROM FizSum ORDER BY Id_Fiz";
+    "SELECT Id_Fiz, Prodano, Komissiya, KVyplate, Vyplacheno, Saldo FROM FizSum ORDER BY Id_Fiz";
 
 // The same figures summed from the list of sales and the payouts.
 const char *const figuresOfSales =
-    "SELECT f.id, printf('%.2f|%.2f|%.2f|%.2f|%.2f',"
+    "SELECT f.id,"
     " (SELECT coalesce(sum(Summa), 0) FROM qFizProdano WHERE Id_Fiz = f.id),"
     " (SELECT coalesce(sum(Komissiya), 0) FROM qFizProdano WHERE Id_Fiz = f.id),"
     " (SELECT coalesce(sum(KVyplate), 0) FROM qFizProdano WHERE Id_Fiz = f.id),"
     " (SELECT coalesce(sum(Summa), 0) FROM Vyplata WHERE Id_Fiz = f.id),"
     " (SELECT coalesce(sum(KVyplate), 0) FROM qFizProdano WHERE Id_Fiz = f.id)"
-    "  - (SELECT coalesce(sum(Summa), 0) FROM Vyplata WHERE Id_Fiz = f.id))"
+    "  - (SELECT coalesce(sum(Summa), 0) FROM Vyplata WHERE Id_Fiz = f.id)"
     " FROM Fiz f ORDER BY f.id";
+
+// Rows of a key and amounts, the amounts written to the kopeck: "1|0.10|0.02|…".
+QStringList inKopecks(const QStringList &rows)
+{
+    QStringList written;
+    for (const QString &row : rows) {
+        QStringList columns = row.split(QLatin1Char('|'));
+        for (qsizetype i = 1; i < columns.size(); ++i)
+            columns[i] = QString::number(columns[i].toDouble(), 'f', 2);
+        written << columns.join(QLatin1Char('|'));
+    }
+    return written;
+}
 
 QString sale(int id, int tovar, int kol, const char *cena)
 {
@@ -127,11 +139,10 @@ private slots:
             db.exec(sql);
 
         const QStringList expected = {"1|" + first, "2|" + second};
-        QCOMPARE(db.rows(figures), expected);
-        QCOMPARE(db.rows(figuresOfSales), expected);
-        QCOMPARE(TotalsRecount::run(db.connection().handle()), 0);
-        QCOMPARE(db.rows("SELECT Id, printf('%.2f|%.2f|%.2f|%.2f|%.2f', Prodano, Komissiya, KVyplate, Vyplacheno, Saldo)"
-                         " FROM qFizSaldo ORDER BY Id"),
+        QCOMPARE(inKopecks(db.rows(figures)), expected);
+        QCOMPARE(inKopecks(db.rows(figuresOfSales)), expected);
+        QCOMPARE(TotalsRecount::run(db.connection()), 0);
+        QCOMPARE(inKopecks(db.rows("SELECT Id, Prodano, Komissiya, KVyplate, Vyplacheno, Saldo FROM qFizSaldo ORDER BY Id")),
                  expected);
     }
 
@@ -140,18 +151,19 @@ private slots:
         SchemaFixture db;
         addStore(db);
         db.exec(sale(1, 33, 3, "0.50") + sale(2, 15, 1, "0.10"));
-        QCOMPARE(db.rows("SELECT ID, Id_Fiz, Card_Id, Tovar_Id, Kol, printf('%.2f|%.2f|%.2f', Summa, Komissiya, KVyplate)"
-                         " FROM qFizProdano ORDER BY ID"),
-                 (QStringList{"1|1|1|33|3|1.50|0.50|1.00", "2|1|1|15|1|0.10|0.02|0.08"}));
+        QCOMPARE(db.rows("SELECT ID, Id_Fiz, Card_Id, Tovar_Id, Kol FROM qFizProdano ORDER BY ID"),
+                 (QStringList{"1|1|1|33|3", "2|1|1|15|1"}));
+        QCOMPARE(inKopecks(db.rows("SELECT ID, Summa, Komissiya, KVyplate FROM qFizProdano ORDER BY ID")),
+                 (QStringList{"1|1.50|0.50|1.00", "2|0.10|0.02|0.08"}));
     }
 
     void aNewConsignorOwesNothing()
     {
         SchemaFixture db;
         db.exec("INSERT INTO Fiz (id, Name) VALUES (7, 'СИДОРОВ')");
-        QCOMPARE(db.rows(figures), QStringList{"7|0.00|0.00|0.00|0.00|0.00"});
+        QCOMPARE(inKopecks(db.rows(figures)), QStringList{"7|0.00|0.00|0.00|0.00|0.00"});
         db.exec("DELETE FROM Fiz WHERE id = 7");
-        QCOMPARE(db.rows(figures), QStringList());
+        QCOMPARE(inKopecks(db.rows(figures)), QStringList());
     }
 
     void recountRepairsDriftedSettlement()
@@ -159,11 +171,11 @@ private slots:
         SchemaFixture db;
         addStore(db);
         db.exec(sale(1, 20, 1, "100") + payout(1, 1, "30"));
-        const QStringList right = db.rows(figures);
+        const QStringList right = inKopecks(db.rows(figures));
         db.exec("UPDATE FizSum SET Saldo = 0 WHERE Id_Fiz = 1; DELETE FROM FizSum WHERE Id_Fiz = 2;"
                 "UPDATE TovarSum SET SumKomissiya = 0 WHERE Id_Tovar = 20");
-        QCOMPARE(TotalsRecount::run(db.connection().handle()), 3);
-        QCOMPARE(db.rows(figures), right);
+        QCOMPARE(TotalsRecount::run(db.connection()), 3);
+        QCOMPARE(inKopecks(db.rows(figures)), right);
     }
 
     void payoutNumbersRunPerYear()
@@ -175,10 +187,11 @@ private slots:
                 " (1, 1, 45657, 1, 10), (2, 1, 45658, 1, 10), (3, 2, 45658.5, 2, 10)");
         QCOMPARE(db.rows("SELECT Id, G, Nom FROM qVyplata ORDER BY Id"),
                  (QStringList{"1|2024|1", "2|2025|1", "3|2025|2"}));
-        QCOMPARE(db.errorOf("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (4, 2, 45700, 2, 10)"),
-                 QString("Запись с таким значением уже есть: G, Nom"));
-        QCOMPARE(db.errorOf("UPDATE Vyplata SET DateZ = 45659 WHERE Id = 1"),
-                 QString("Запись с таким значением уже есть: G, Nom"));
+        // The server names the columns in lower case.
+        QCOMPARE(db.errorOf("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (4, 2, 45700, 2, 10)").toLower(),
+                 QString("Запись с таким значением уже есть: G, Nom").toLower());
+        QCOMPARE(db.errorOf("UPDATE Vyplata SET DateZ = 45659 WHERE Id = 1").toLower(),
+                 QString("Запись с таким значением уже есть: G, Nom").toLower());
     }
 
     void payoutRefusals_data()
@@ -200,7 +213,7 @@ private slots:
         SchemaFixture db;
         addStore(db);
         QVERIFY(!db.errorOf("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa, Prim) VALUES (" + values + ")").isEmpty());
-        QCOMPARE(db.rows(figures).first(), QString("1|0.00|0.00|0.00|0.00|0.00"));
+        QCOMPARE(inKopecks(db.rows(figures)).first(), QString("1|0.00|0.00|0.00|0.00|0.00"));
     }
 
     void consignorWithPayoutsCannotBeDeleted()
