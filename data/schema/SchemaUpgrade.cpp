@@ -2,7 +2,11 @@
 
 #include "DatabaseBackup.h"
 #include "DatabaseFactory.h"
+#include "PgAddress.h"
+#include "PgEngine.h"
+#include "SqlError.h"
 #include "SqliteHandle.h"
+#include "EngineStatement.h"
 #include "TotalsRecount.h"
 
 #include <QDir>
@@ -36,6 +40,13 @@ const Step steps[] = {
     {3, "INSERT INTO \"old_References\" (Master, Detail, DetailRus, DetailSQL, Id_Master) "
         "SELECT 'Fiz', 'Vyplata', 'Выплаты комитентам', 'qVyplata', 'Id_Fiz' WHERE NOT EXISTS "
         "(SELECT 1 FROM \"old_References\" WHERE Detail = 'Vyplata' AND Id_Master = 'Id_Fiz')"},
+};
+
+// The ordered steps of a database on a server, each run in the upgrade's transaction
+// in the server's dialect. None yet: the program makes a server store at version 3, the
+// first it knows there (no step leads to it), so an older one is refused.
+const Step serverSteps[] = {
+    {3, nullptr},
 };
 
 struct SchemaObject
@@ -187,6 +198,42 @@ void upgradeInPlace(SqliteHandle &db, int fromVersion)
     db.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF; PRAGMA foreign_keys = ON"));
 }
 
+// The server's counterpart of user_version: the database's setting velmar.schema_version.
+int serverVersion(PgEngine &server)
+{
+    auto statement = server.prepare(QStringLiteral("SELECT current_setting('velmar.schema_version', true)"));
+    return statement->step() ? statement->value(0).toInt() : 0;
+}
+
+// Runs the server's steps after fromVersion and sets the new version, in one transaction;
+// a version without a step of its own refuses the upgrade, and nothing is changed.
+void upgradeOnServer(PgEngine &server, int fromVersion)
+{
+    try {
+        server.execute(QStringLiteral("BEGIN"));
+        for (int version = fromVersion + 1; version <= SchemaUpgrade::currentVersion(); ++version) {
+            const auto step = std::find_if(std::begin(serverSteps), std::end(serverSteps),
+                                           [&](const Step &s) { return s.version == version; });
+            if (step == std::end(serverSteps) || !step->sql)
+                fail(QStringLiteral("у программы нет шагов обновления базы данных на сервере до версии %1").arg(version));
+            server.execute(QString::fromUtf8(step->sql));
+        }
+        server.execute(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET velmar.schema_version = %L', "
+                                      "current_database(), '%1'); END $$")
+                           .arg(SchemaUpgrade::currentVersion()));
+        server.execute(QStringLiteral("COMMIT"));
+    } catch (const std::exception &error) {
+        if (server.inTransaction())
+            server.execute(QStringLiteral("ROLLBACK"));
+        throw std::runtime_error(QStringLiteral("Не удалось обновить базу данных с версии %1 до версии %2: %3\n"
+                                                "База данных не изменена.")
+                                     .arg(fromVersion)
+                                     .arg(SchemaUpgrade::currentVersion())
+                                     .arg(QString::fromUtf8(error.what()))
+                                     .toStdString());
+    }
+}
+
 } // namespace
 
 int SchemaUpgrade::currentVersion()
@@ -201,12 +248,25 @@ int SchemaUpgrade::currentVersion()
 
 int SchemaUpgrade::version(const QString &path)
 {
+    if (PgAddress::isServer(path)) {
+        PgEngine server(path);
+        return serverVersion(server);
+    }
     SqliteHandle db(path, false);
     return intValue(db, QStringLiteral("PRAGMA user_version"));
 }
 
 QString SchemaUpgrade::upgrade(const QString &path, const QDateTime &now)
 {
+    if (PgAddress::isServer(path)) {
+        PgEngine server(path);
+        const int found = serverVersion(server);
+        if (found > currentVersion())
+            fail(newerFileMessage(found, currentVersion()));
+        if (found < currentVersion())
+            upgradeOnServer(server, found);
+        return {};
+    }
     SqliteHandle db(path, false);
     const int fileVersion = intValue(db, QStringLiteral("PRAGMA user_version"));
     if (fileVersion == currentVersion())
@@ -223,7 +283,7 @@ QString SchemaUpgrade::upgradeIfOlder(const QString &path, const QDateTime &now)
 {
     int fileVersion = 0;
     try {
-        if (QFileInfo(path).isFile())
+        if (PgAddress::isServer(path) || QFileInfo(path).isFile())
             fileVersion = version(path);
     } catch (const std::exception &) {
         return {};

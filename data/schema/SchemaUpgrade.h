@@ -4,7 +4,11 @@
 #include <QString>
 
 // Brings a database file of an older version of the program to the version of the
-// built-in schema (PRAGMA user_version).
+// built-in schema (PRAGMA user_version); a database on a server (a postgresql://
+// address) the same way by its own steps, with its version in the database's setting
+// velmar.schema_version. A server store is made at version 3 and has no steps yet: one
+// of an older version is refused ("Не удалось обновить…"), one of a newer version with
+// the file's message; its upgrade takes no copy (the transaction keeps it whole).
 //
 // The upgrade first takes a checked copy of the file (DatabaseBackup) into its archive
 // folder, then runs in one transaction: the views, triggers and indexes are dropped,
@@ -19,7 +23,8 @@ class SchemaUpgrade
 public:
     // The version that the built-in schema makes.
     static int currentVersion();
-    // The version of the file at path; throws when it is not a database.
+    // The version of the file at path, or of the database at a server's address; throws
+    // when it is not a database or the server cannot be reached.
     static int version(const QString &path);
 
     // Upgrades the file at path when it is older; refuses a file of a newer version.
