@@ -38,7 +38,7 @@ TDMVyplata::TDMVyplata(Connection *connection, QObject *parent) : QObject(parent
         "      From qFizProdano Where Id_Fiz=:Id_Fiz And DateZ >= :pDate1 And DateZ < :pDate2 + 1) p"});
     cards_ = makeQuery(QStringLiteral("qCardsSold"),
                        {"Select group_concat(Card_Id, ', ') As Cards",
-                        "from (Select Distinct Card_Id From qFizProdano Where Id_Fiz=:Id_Fiz And DateZ < :pDate2 + 1 Order By Card_Id)"});
+                        "from (Select Distinct Card_Id From qFizProdano Where Id_Fiz=:Id_Fiz And DateZ < :pDate2 + 1 Order By Card_Id) As sold"});
     for (Dataset *query : {qFizProdano, qVyplata, scratch_, qOtchet, qFizPasp, figures_, cards_})
         query->addParam(QStringLiteral("Id_Fiz"), FieldType::Integer);
     for (Dataset *query : {qOtchet, figures_})

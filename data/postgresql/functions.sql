@@ -18,3 +18,18 @@ CREATE OR REPLACE FUNCTION month(d double precision) RETURNS integer
 CREATE OR REPLACE FUNCTION param(name text) RETURNS double precision
     LANGUAGE sql STABLE PARALLEL SAFE
     RETURN nullif(current_setting('velmar.' || lower(name), true), '')::double precision;
+
+-- group_concat(x [, separator]) of the file's dialect, which the program's statements
+-- use to list numbers in one text ("4, 5, 9"): the values in the order they come,
+-- nulls left out, a comma between them unless told otherwise.
+CREATE OR REPLACE FUNCTION group_concat_step(list text, item anyelement, separator text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT CASE WHEN item IS NULL THEN list WHEN list IS NULL THEN item::text
+                      ELSE list || separator || item::text END $$;
+
+CREATE OR REPLACE FUNCTION group_concat_step(list text, item anyelement) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT group_concat_step(list, item, ',') $$;
+
+CREATE OR REPLACE AGGREGATE group_concat(anyelement, text) (SFUNC = group_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(anyelement) (SFUNC = group_concat_step, STYPE = text);

@@ -143,7 +143,7 @@ QString tst_TfVyplata::openNew(const std::function<void()> &step)
 
 QString tst_TfVyplata::balanceOf(int fiz)
 {
-    return f->db.scalar(QStringLiteral("SELECT printf('%.2f', Saldo) FROM FizSum WHERE Id_Fiz = %1").arg(fiz)).toString();
+    return QString::number(f->db.scalar(QStringLiteral("SELECT Saldo FROM FizSum WHERE Id_Fiz = %1").arg(fiz)).toDouble(), 'f', 2);
 }
 
 void tst_TfVyplata::newPayoutProposesTheBalance()
@@ -225,7 +225,7 @@ void tst_TfVyplata::numbersRunWithinTheYear()
     QVERIFY(saveWithNumber(4).isEmpty());
     QCOMPARE(Modals::texts(), QStringList{QStringLiteral("Документ №4 2026г. уже имеется!")});
     QVERIFY(!saveWithNumber(9).isEmpty()); // № 9 of 2025 does not count in 2026
-    QCOMPARE(f->db.scalar(QStringLiteral("SELECT group_concat(Nom) FROM (SELECT Nom FROM Vyplata WHERE G = 2026 ORDER BY Nom)"))
+    QCOMPARE(f->db.scalar(QStringLiteral("SELECT group_concat(Nom) FROM (SELECT Nom FROM Vyplata WHERE G = 2026 ORDER BY Nom) AS numbers"))
                  .toString(),
              QStringLiteral("4,5,9"));
 }
@@ -308,9 +308,10 @@ void tst_TfVyplata::reportTotalsEqualTheBalanceTable()
     SettlementPrints prints(module);
     const BandedReport *report = prints.commissionReport(consignor, QDate(1900, 1, 1), QDate(2100, 12, 31));
 
-    const QStringList balance = f->db.scalar(QStringLiteral(
-        "SELECT printf('%.2f|%.2f|%.2f|%.2f|%.2f', Prodano, Komissiya, KVyplate, Vyplacheno, Saldo) FROM FizSum WHERE Id_Fiz = 9001"))
-                                    .toString().split(QLatin1Char('|'));
+    QStringList balance;
+    for (const char *column : {"Prodano", "Komissiya", "KVyplate", "Vyplacheno", "Saldo"})
+        balance << QString::number(f->db.scalar(QStringLiteral("SELECT %1 FROM FizSum WHERE Id_Fiz = 9001")
+                                                    .arg(QLatin1String(column))).toDouble(), 'f', 2);
     QCOMPARE(balance, (QStringList{"2240.67", "448.92", "1791.75", "700.58", "1091.17"}));
     const QStringList texts = printedTexts(report);
     // The sums of the rows: sold, commission, due.
