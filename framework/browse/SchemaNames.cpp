@@ -1,43 +1,30 @@
 #include "SchemaNames.h"
 
-#include "Dataset.h"
-#include "Field.h"
-#include "Parameter.h"
+#include "Connection.h"
+#include "Engine.h"
 
 namespace {
 
-// True when the query, given its one parameter, yields a row.
-bool yieldsRow(Connection *connection, const QStringList &sql, const QVariantMap &values)
+std::optional<Engine::Source> sourceOf(Connection *connection, const QString &name)
 {
-    if (!connection || !connection->isOpen())
-        return false;
-    Dataset query(connection);
-    query.setSql(sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.paramByName(it.key())->setValue(it.value());
-    query.open();
-    return query.recordCount() > 0;
+    if (name.isEmpty() || !connection || !connection->isOpen())
+        return std::nullopt;
+    return connection->engine()->source(name);
 }
 
 } // namespace
 
+// The engine's catalogue (a file's or a server's), names found without regard to case.
 bool SchemaNames::isTable(Connection *connection, const QString &name, bool viewsToo)
 {
-    const QString types = viewsToo ? QStringLiteral("('table', 'view')") : QStringLiteral("('table')");
-    return !name.isEmpty()
-        && yieldsRow(connection,
-                     {QStringLiteral("Select name"), QStringLiteral("From sqlite_master"),
-                      QStringLiteral("Where type In ") + types + QStringLiteral(" And name = :Name COLLATE NOCASE")},
-                     {{QStringLiteral("Name"), name}});
+    const std::optional<Engine::Source> source = sourceOf(connection, name);
+    return source && (viewsToo || !source->isView);
 }
 
 bool SchemaNames::hasColumn(Connection *connection, const QString &table, const QString &column)
 {
-    return !column.isEmpty() && isTable(connection, table, true)
-        && yieldsRow(connection,
-                     {QStringLiteral("Select name"), QStringLiteral("From pragma_table_info(:Tab)"),
-                      QStringLiteral("Where name = :Col COLLATE NOCASE")},
-                     {{QStringLiteral("Tab"), table}, {QStringLiteral("Col"), column}});
+    const std::optional<Engine::Source> source = sourceOf(connection, table);
+    return !column.isEmpty() && source && source->columns.contains(column, Qt::CaseInsensitive);
 }
 
 QString SchemaNames::quoted(const QString &name)

@@ -14,8 +14,15 @@
 
 BrowseFixture::BrowseFixture() : savedAppDir_(AppDir)
 {
-    const QString path = dir_.filePath(QStringLiteral("Velmar.db"));
-    DatabaseFactory::createEmpty(path);
+    QString path = dir_.filePath(QStringLiteral("Velmar.db"));
+    if (PgTestDatabase::serverChosen()) {
+        server_ = std::make_unique<PgTestDatabase>(PgTestDatabase::Content::ProgramStore);
+        if (server_->address().isEmpty())
+            throw std::runtime_error(server_->error().toStdString());
+        path = server_->address();
+    } else {
+        DatabaseFactory::createEmpty(path);
+    }
     AppDir = dir_.path();
     dm_ = new TDMSprav;
     ApplicationComponents::add(dm_);

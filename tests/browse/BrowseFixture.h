@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PgTestDatabase.h"
 #include "TFormMRO.h"
 
 #include <QStringList>
@@ -11,8 +12,9 @@ class TDMSprav;
 class TDmSqlAdd;
 class TFrameM;
 
-// A small store for the list tests: a fresh database in a temporary program folder,
-// the shared data modules on it, and host windows with a frame.
+// A small store for the list tests: a fresh database in a temporary program folder (or,
+// in a test's copy on the server, PgTestDatabase::serverChosen, a database of its own
+// there), the shared data modules on it, and host windows with a frame.
 class BrowseFixture
 {
 public:
@@ -37,6 +39,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<PgTestDatabase> server_;
     QString savedAppDir_;
     TDMSprav *dm_ = nullptr;
     TDmSqlAdd *sqlAdd_ = nullptr;

@@ -112,7 +112,7 @@ QString TestReferenceTransfer::scalar(BrowseFixture &fx, const QString &select)
 QString TestReferenceTransfer::referencesTo(BrowseFixture &fx)
 {
     return scalar(fx, "Select (Select ID_Gorod From Fiz Where id = 1) || '/' "
-                      "|| (Select group_concat(Id_Gorod, ',') From (Select Id_Gorod From Street Order By ID)) "
+                      "|| (Select group_concat(Id_Gorod, ',') From (Select Id_Gorod From Street Order By ID) As t) "
                       "|| '/' || (Select Fiz_ID_Gorod From Const)");
 }
 
@@ -158,7 +158,7 @@ void TestReferenceTransfer::transferFreesTheSource()
     // The frame's delete leans on the database's own checks.
     locate(fx.dm()->qGorod, "МОСКВА");
     frame->_Navigator->click(frame->_D, frame->_D);
-    QCOMPARE(scalar(fx, "Select group_concat(Name, ',') From (Select Name From Gorod Order By id)"), citiesLeft);
+    QCOMPARE(scalar(fx, "Select group_concat(Name, ',') From (Select Name From Gorod Order By id) As t"), citiesLeft);
 }
 
 // A consignor entered twice: the cards and the payouts of the duplicate move onto the
@@ -177,13 +177,18 @@ void TestReferenceTransfer::duplicateConsignorTakesPayoutsAlong()
     transfer(frame, "ИВАНОВ И. И.", "ИВАНОВ И.И.");
 
     QCOMPARE(Modals::boxes().size(), 4);
-    QCOMPARE(scalar(fx, "Select group_concat(Id_Fiz, ',') From (Select Id_Fiz From Vyplata Order By Id)"),
+    QCOMPARE(scalar(fx, "Select group_concat(Id_Fiz, ',') From (Select Id_Fiz From Vyplata Order By Id) As t"),
              QStringLiteral("1,1"));
-    QCOMPARE(scalar(fx, "Select group_concat(id_Fiz, ',') From (Select id_Fiz From Card Order By ID)"),
+    QCOMPARE(scalar(fx, "Select group_concat(id_Fiz, ',') From (Select id_Fiz From Card Order By ID) As t"),
              QStringLiteral("1,1"));
-    QCOMPARE(scalar(fx, "Select group_concat(Id_Fiz || ':' || printf('%.2f/%.2f/%.2f', Prodano, Vyplacheno, Saldo), ' ')"
-                        " From (Select * From FizSum Order By Id_Fiz)"),
-             QStringLiteral("1:150.00/40.00/80.00 2:0.00/0.00/0.00"));
+    Dataset settlements(fx.dm()->ADOConnection1);
+    settlements.setSql({"Select Id_Fiz, Prodano, Vyplacheno, Saldo", "From FizSum Order By Id_Fiz"});
+    settlements.open();
+    QStringList figures;
+    for (; !settlements.eof(); settlements.next())
+        figures << QString::asprintf("%d:%.2f/%.2f/%.2f", settlements.field(0)->asInteger(), settlements.field(1)->asFloat(),
+                                     settlements.field(2)->asFloat(), settlements.field(3)->asFloat());
+    QCOMPARE(figures.join(' '), QStringLiteral("1:150.00/40.00/80.00 2:0.00/0.00/0.00"));
     locate(fx.dm()->qFiz, "ИВАНОВ И. И.");
     frame->_Navigator->click(frame->_D, frame->_D);
     QCOMPARE(scalar(fx, "Select group_concat(Name, ',') From Fiz"), QStringLiteral("ИВАНОВ И.И."));
@@ -192,12 +197,16 @@ void TestReferenceTransfer::duplicateConsignorTakesPayoutsAlong()
 void TestReferenceTransfer::failureStopsAtItsStatement_data()
 {
     QTest::addColumn<QString>("breakSecond");
+    QTest::addColumn<QString>("breakSecondOnServer");
     QTest::addColumn<QString>("statement");
     QTest::newRow("the database refuses")
         << "CREATE TRIGGER NoStreetMoves BEFORE UPDATE ON Street BEGIN SELECT RAISE(ABORT, 'нельзя'); END"
+        << "CREATE FUNCTION no_street_moves() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE 'нельзя'; END $$;"
+           "CREATE TRIGGER NoStreetMoves BEFORE UPDATE ON Street FOR EACH ROW EXECUTE FUNCTION no_street_moves()"
         << "Update [Street]\nSet [Id_Gorod]=3\nwhere [Id_Gorod]=1";
+    const QString badColumn = "UPDATE \"References\" SET Id_Master = 'Id_Gorod]; DELETE FROM Fiz; --' WHERE Detail = 'Street'";
     QTest::newRow("a column the table does not have")
-        << "UPDATE \"References\" SET Id_Master = 'Id_Gorod]; DELETE FROM Fiz; --' WHERE Detail = 'Street'"
+        << badColumn << QString(badColumn).replace("\"References\"", "\"references\"")
         << "Update [Street]\nSet [Id_Gorod]]; DELETE FROM Fiz; --]=3\nwhere [Id_Gorod]]; DELETE FROM Fiz; --]=1";
 }
 
@@ -205,10 +214,13 @@ void TestReferenceTransfer::failureStopsAtItsStatement_data()
 void TestReferenceTransfer::failureStopsAtItsStatement()
 {
     QFETCH(QString, breakSecond);
+    QFETCH(QString, breakSecondOnServer);
     QFETCH(QString, statement);
+    if (PgTestDatabase::serverChosen() && breakSecond.startsWith("UPDATE"))
+        QSKIP("the server keeps no order of rows: the changed References row comes last, and the transfer's order with it");
     BrowseFixture fx;
     addCityReferences(fx);
-    fx.exec(breakSecond);
+    fx.exec(PgTestDatabase::serverChosen() ? breakSecondOnServer : breakSecond);
     TFrameM *frame = listOf(fx, fx.dm()->qGorod, "fGorod");
 
     transfer(frame, "МОСКВА", "КЛИН");
@@ -295,8 +307,11 @@ void TestReferenceTransfer::dependentDataStepsThroughTheTables()
     QCOMPARE(seen[0].position, QStringLiteral("Зависимые таблицы: 1 из 3"));
     QCOMPARE(seen[0].rowCount, QStringLiteral("Кол-во записей: 1"));
     QVERIFY(seen[0].nextEnabled && !seen[0].priorEnabled);
-    QCOMPARE(seen[0].titles, QStringList({"id", "Name", "DR", "Pasp_S", "Pasp_N", "Kogda", "Id_Kem", "ID_Gorod",
-                                          "ID_Street", "Dom", "Kv"}));
+    // Columns without a label are titled by their names, which the server spells in lower case.
+    const QStringList titles{"id", "Name", "DR", "Pasp_S", "Pasp_N", "Kogda", "Id_Kem", "ID_Gorod", "ID_Street", "Dom", "Kv"};
+    QCOMPARE(seen[0].titles.join(',').toLower(), titles.join(',').toLower());
+    if (!PgTestDatabase::serverChosen())
+        QCOMPARE(seen[0].titles, titles);
     QCOMPARE(seen[1].caption, QStringLiteral("Улицы (Street)"));
     QCOMPARE(seen[1].position, QStringLiteral("Зависимые таблицы: 2 из 3"));
     QCOMPARE(seen[1].rowCount, QStringLiteral("Кол-во записей: 2"));
