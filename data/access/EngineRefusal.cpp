@@ -20,6 +20,9 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
     case Kind::ReadOnly:
         return QStringLiteral("Файл базы данных открыт только для чтения: изменения не могут быть сохранены. "
                               "Проверьте права на файл и на его папку.");
+    case Kind::Denied:
+        return QStringLiteral("Нет прав на это действие в базе данных на сервере. "
+                              "Права рабочих мест даёт администратор базы данных.");
     case Kind::IoError:
         return QStringLiteral("Ошибка чтения или записи файла базы данных на диске (%1).").arg(refusal.engineText);
     case Kind::Full:

@@ -32,8 +32,10 @@ EngineRefusal::Kind PgRefusal::kindOf(const QByteArray &state)
         return Kind::Constraint;
     if (state == "40001" || state == "40P01" || state == "55P03" || state == "55006")
         return Kind::Busy;
-    if (state == "25006" || state == "42501")
+    if (state == "25006")
         return Kind::ReadOnly;
+    if (state == "42501")
+        return Kind::Denied;
     if (state == "53100")
         return Kind::Full;
     if (state == "58030")

@@ -107,6 +107,8 @@ int main(int argc, char *argv[])
         {"until", "Last day of the demo data, YYYY-MM-DD (default today).", "date"},
         {"if-missing", "When the file already exists, only bring it to the current schema version."},
         {"copy", "Copy the store at FROM (a file or a postgresql:// address) into the target.", "from"},
+        {"grant-to", "Give a role the program's rights on the store at a postgresql:// address "
+                     "(rows, not the schema); run as the schema's owner.", "role"},
     });
     options.process(app);
     if (options.positionalArguments().size() != 1)
@@ -114,7 +116,9 @@ int main(int argc, char *argv[])
 
     const QString path = options.positionalArguments().first();
     try {
-        if (options.isSet("copy")) {
+        if (options.isSet("grant-to")) {
+            DatabaseFactory::grantProgramRights(path, options.value("grant-to"));
+        } else if (options.isSet("copy")) {
             copyStore(options.value("copy"), path);
         } else if (PgAddress::isServer(path)) {
             if (options.isSet("if-missing"))

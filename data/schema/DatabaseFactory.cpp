@@ -1,5 +1,6 @@
 #include "DatabaseFactory.h"
 
+#include "EngineStatement.h"
 #include "PgEngine.h"
 #include "SqliteHandle.h"
 
@@ -59,4 +60,14 @@ void DatabaseFactory::createOnServer(Engine &engine)
         "END $$;"));
     engine.execute(builtIn(QStringLiteral("postgresql/functions.sql")));
     engine.execute(builtIn(QStringLiteral("postgresql/schema.sql")));
+}
+
+void DatabaseFactory::grantProgramRights(const QString &address, const QString &role)
+{
+    PgEngine engine(address);
+    // The role's name reaches the grants as a setting, which they quote as a name.
+    const std::unique_ptr<EngineStatement> name = engine.prepare(QStringLiteral("SELECT set_config('velmar.clerk', ?1, false)"));
+    name->bind(1, role);
+    name->step();
+    engine.execute(builtIn(QStringLiteral("postgresql/rights.sql")));
 }

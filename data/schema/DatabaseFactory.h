@@ -24,4 +24,9 @@ public:
     // The same inside the transaction that the caller has open on engine (a server's),
     // so that a copy of a store into a new database commits or leaves nothing.
     static void createOnServer(Engine &engine);
+
+    // Gives role the rights the program needs on the store at a postgresql:// address
+    // (data/postgresql/rights.sql): its rows read and written, but no change to its
+    // schema. Run as the schema's owner; throws SqlError.
+    static void grantProgramRights(const QString &address, const QString &role);
 };

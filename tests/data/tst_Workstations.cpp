@@ -100,6 +100,10 @@ class WorkstationsTest : public QObject
 private:
     PgTestDatabase server;
     std::unique_ptr<Connection> office;
+    QString clerkAddress;
+
+    // The workstations' role; the server's roles are shared by every test process.
+    static QString clerk() { return QStringLiteral("velmar_clerk_%1").arg(QCoreApplication::applicationPid()); }
 
     // The server's connections of this database that wait for a lock.
     int waitingForLock()
@@ -295,6 +299,56 @@ private slots:
         QCOMPARE(sale.finish(), QString());
         QCOMPARE(scalar(*office, "Select SumPKol from TovarSum where ID_Tovar=3").toInt(), soldBefore + 1);
         checkTotalsAsRecounted();
+    }
+
+    // The workstations' role reads and writes rows, keys given by hand included (the
+    // keys' sequences follow), but cannot change the schema.
+    void programRoleSellsButCannotChangeSchema_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("drop") << "DROP TABLE Tovar";
+        QTest::newRow("alter") << "ALTER TABLE Tovar ADD COLUMN x integer";
+        QTest::newRow("create") << "CREATE TABLE Extra (x integer)";
+        QTest::newRow("truncate") << "TRUNCATE DProdano";
+        QTest::newRow("trigger") << "DROP TRIGGER dprodano_totals ON DProdano";
+        QTest::newRow("schema version") << "ALTER DATABASE " + server.address().section("///", 1).section('?', 0, 0)
+                                                 + " SET velmar.schema_version = '9'";
+    }
+
+    void programRoleSellsButCannotChangeSchema()
+    {
+        QFETCH(QString, statement);
+        if (clerkAddress.isEmpty()) {
+            office->execute(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(clerk()));
+            DatabaseFactory::grantProgramRights(server.address(), clerk());
+            clerkAddress = QString(server.address()).replace("user=velmar", "user=" + clerk());
+        }
+        Till till(clerkAddress);
+        const int soldBefore = scalar(*office, "Select SumPKol from TovarSum where ID_Tovar=4").toInt();
+        till.sell(4, 1.15);
+        QCOMPARE(scalar(*office, "Select SumPKol from TovarSum where ID_Tovar=4").toInt(), soldBefore + 1);
+        Dataset people(&till.connection);
+        people.setSql({"Select *", "From Fiz"});
+        people.open();
+        people.append();
+        people.fieldByName("ID")->setValue(scalar(*office, "Select max(ID) + 100 from Fiz").toInt());
+        people.fieldByName("Name")->setValue("Петров");
+        people.post();
+        try {
+            till.connection.execute(statement);
+            QFAIL("the workstations' role changed the schema");
+        } catch (const SqlError &refusal) {
+            // Either no right to it, or (the owner's own objects) it must be the owner.
+            QVERIFY2(refusal.message().startsWith("Нет прав на это действие"), qPrintable(refusal.message()));
+        }
+        QCOMPARE(scalar(*office, "Select count(*) from pg_class where relname = 'tovar'"), QString("1"));
+        checkTotalsAsRecounted();
+    }
+
+    void cleanupTestCase()
+    {
+        if (!clerkAddress.isEmpty())
+            office->execute(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(clerk()));
     }
 };
 
