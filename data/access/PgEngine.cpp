@@ -60,7 +60,10 @@ void PgEngine::execute(const QString &sql)
 {
     if (!session_->conn)
         throw SqlError(QStringLiteral("Нет соединения с базой данных."));
-    PGresult *result = PQexec(session_->conn, sql.toUtf8().constData());
+    const QByteArray text = sql.toUtf8();
+    if (text.toLower().contains("create"))
+        session_->paramReaders = QRegularExpression(); // the views that read param(name) are read anew
+    PGresult *result = PQexec(session_->conn, text.constData());
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const SqlError error = PgRefusal::error(session_->conn, result, EngineRefusal::actionOf(sql));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QVariantMap>
 
 #include <libpq-fe.h>
@@ -23,4 +24,8 @@ struct PgSession
     // the settings follow only when a statement runs, and only where they differ.
     QVariantMap params;
     QVariantMap sentParams;
+    // The words of a statement that can read the settings: "param", "current_setting" and
+    // the views that call param, directly or through another view. Read from the
+    // catalogue when first needed and again after the session made views; empty until then.
+    QRegularExpression paramReaders;
 };

@@ -103,6 +103,7 @@ PgStatement::PgStatement(std::shared_ptr<PgSession> session, const QString &sql)
         throw error;
     }
     PQclear(prepared);
+    readsParams_ = readsParams(text);
     values_.resize(size_t(markers_.size()));
     formats_.assign(size_t(markers_.size()), 0);
     describe();
@@ -253,6 +254,38 @@ std::optional<QByteArray> PgStatement::textOf(const Bound &bound)
     }
 }
 
+// Only a statement that can read param(name) brings the session's settings in line
+// before it runs: a move in the card list then costs one round trip a list, not two.
+bool PgStatement::readsParams(const QByteArray &text)
+{
+    PgSession &session = *session_;
+    if (text.toLower().contains("create"))
+        session.paramReaders = QRegularExpression(); // views made here are read anew
+    else if (session.paramReaders.pattern().isEmpty()) {
+        PGresult *views = PQexec(conn(), R"(
+            WITH RECURSIVE reader(oid) AS (
+                SELECT r.ev_class FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
+                WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_proc'::regclass
+                  AND d.refobjid IN (SELECT oid FROM pg_proc WHERE proname = 'param')
+              UNION
+                SELECT r.ev_class FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
+                JOIN reader ON d.refobjid = reader.oid
+                WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass)
+            SELECT relname FROM pg_class WHERE oid IN (SELECT oid FROM reader))");
+        if (PQresultStatus(views) != PGRES_TUPLES_OK) {
+            PQclear(views);
+            return true; // a transaction already failed: the statement will not run anyway
+        }
+        QStringList words{QStringLiteral("param"), QStringLiteral("current_setting")};
+        for (int row = 0; row < PQntuples(views); ++row)
+            words << QRegularExpression::escape(QString::fromUtf8(PQgetvalue(views, row, 0)));
+        PQclear(views);
+        session.paramReaders = QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(words.join(QLatin1Char('|'))),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    }
+    return session.paramReaders.pattern().isEmpty() || session.paramReaders.match(QString::fromUtf8(text)).hasMatch();
+}
+
 // param(name) of the saved queries reads the session's settings "velmar.<name>"; they
 // are brought in line with the values of the running dataset before its statement runs.
 void PgStatement::sendParams()
@@ -292,7 +325,8 @@ void PgStatement::run()
 {
     if (!conn())
         throw SqlError(QStringLiteral("Нет соединения с базой данных."));
-    sendParams();
+    if (readsParams_)
+        sendParams();
     std::vector<const char *> values;
     std::vector<int> lengths;
     for (const std::optional<QByteArray> &value : values_) {

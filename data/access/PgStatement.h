@@ -52,6 +52,7 @@ private:
     void describe();
     void run();
     void sendParams();
+    bool readsParams(const QByteArray &text);
 
     std::shared_ptr<PgSession> session_;
     QString sql_;
@@ -59,6 +60,7 @@ private:
     QStringList markers_;
     std::vector<std::optional<QByteArray>> values_;
     std::vector<int> formats_;
+    bool readsParams_ = true;
     QStringList columnNames_;
     std::vector<Oid> columnTypes_;
     PGresult *result_ = nullptr;
