@@ -23,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <libpq-fe.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -191,6 +193,19 @@ int main(int argc, char *argv[])
         }
         std::printf("\nrTO rows: %d on the file, %d on the server\n", file.report->recordCount(),
                     server.report->recordCount());
+
+        // The floor of the card list on the server: its statement with libpq alone, the
+        // result received and kept, not one value read.
+        PGconn *raw = PQconnectdb(argv[2]);
+        const QByteArray cardSql = QStringLiteral("SELECT * FROM qcardgrid ORDER BY id").toUtf8();
+        std::vector<double> rawTimes;
+        for (int run = -1; run < runs; ++run) {
+            const double ms = msOf([&] { PQclear(PQexec(raw, cardSql.constData())); });
+            if (run >= 0)
+                rawTimes.push_back(ms);
+        }
+        PQfinish(raw);
+        std::printf("card list's statement with libpq alone: %.2f ms\n", median(rawTimes));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_server: %s\n", error.what());
         return 1;
