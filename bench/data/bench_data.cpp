@@ -2,10 +2,9 @@
 // opening the card list through the layer against stepping the same statement with the
 // SQLite C API, the memory the open card list holds against the raw text of its rows, and
 // one move in the card list with everything chained behind it.
-#include "DataSource.h"
+#include "CardPanes.h"
 #include "Dataset.h"
 #include "Field.h"
-#include "MainWindowLink.h"
 #include "Median.h"
 #include "Parameter.h"
 #include "RowStore.h"
@@ -84,35 +83,6 @@ size_t heapInUse()
 {
     return mallinfo2().uordblks;
 }
-
-// The main window's part of a move in the card list: the goods of the current card are
-// re-read, keeping the current article.
-class CardPane : public QObject, public MainWindowLink
-{
-public:
-    explicit CardPane(TDMSprav &module) : module_(module)
-    {
-        source_.setDataSet(module.qCardGrid);
-        connect(&source_, &DataSource::dataChange, this, [this] { OpenCardGoods(); });
-    }
-
-    void RefreshCardGrid() override {}
-
-    void OpenCardGoods() override
-    {
-        Dataset *goods = module_.qTovarTek;
-        const QVariant article = goods->isActive() ? goods->fieldByName("Id")->value() : QVariant();
-        goods->close();
-        goods->paramByName("Id_Card")->setValue(module_.qCardGrid->fieldByName("Id")->asInteger());
-        goods->open();
-        if (!article.isNull())
-            goods->locate("Id", article);
-    }
-
-private:
-    TDMSprav &module_;
-    DataSource source_;
-};
 
 // The statements of one move, stepped raw with statements prepared once.
 class RawMove
@@ -206,8 +176,8 @@ int main(int argc, char *argv[])
     const double textPerRow = double(rawTextBytes(db, cardSql)) / rows;
 
     // One move in the card list, with the goods and the three movement queries behind it.
-    CardPane pane(module);
-    module.setMainWindow(&pane);
+    CardPanes pane(module);
+    pane.follow();
     cards->first();
     QRandomGenerator random(1);
     std::vector<int> targets(static_cast<size_t>(moves));

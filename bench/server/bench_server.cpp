@@ -8,14 +8,12 @@
 //     with what follows a save (the card's row read again in place, its goods again);
 //   - one month's goods report (rTO with pDate1, pDate2), as the report dialog opens it.
 // It writes sales: give it copies.
-#include "DataSource.h"
+#include "CardPanes.h"
 #include "DateSerial.h"
 #include "Dataset.h"
 #include "Field.h"
-#include "MainWindowLink.h"
 #include "Median.h"
 #include "Parameter.h"
-#include "PgAddress.h"
 #include "TDMSprav.h"
 
 #include <QCoreApplication>
@@ -40,38 +38,6 @@ double msOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The main window's part: a move in the card list reads the card's goods again (and the
-// goods pane the movements of its article); a save reads the card's row again in place.
-class Panes : public QObject, public MainWindowLink
-{
-public:
-    explicit Panes(TDMSprav &module) : module_(module) {}
-
-    void follow()
-    {
-        source_.setDataSet(module_.qCardGrid);
-        connect(&source_, &DataSource::dataChange, this, [this] { OpenCardGoods(); });
-        module_.setMainWindow(this);
-    }
-
-    void RefreshCardGrid() override { module_.qCardGrid->refreshCurrentRow(QStringLiteral("ID")); }
-
-    void OpenCardGoods() override
-    {
-        Dataset *goods = module_.qTovarTek;
-        const QVariant article = goods->isActive() && !goods->isEmpty() ? goods->fieldByName("Id")->value() : QVariant();
-        goods->close();
-        goods->paramByName("Id_Card")->setValue(module_.qCardGrid->fieldByName("Id")->asInteger());
-        goods->open();
-        if (!article.isNull())
-            goods->locate("Id", article);
-    }
-
-private:
-    TDMSprav &module_;
-    DataSource source_;
-};
-
 struct Store
 {
     explicit Store(const QString &path) : panes(module)
@@ -84,7 +50,7 @@ struct Store
     }
 
     TDMSprav module;
-    Panes panes;
+    CardPanes panes;
     std::unique_ptr<Dataset> report;
 };
 
