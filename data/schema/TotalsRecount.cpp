@@ -80,40 +80,76 @@ int count(sqlite3 *db, const char *sql)
     return value;
 }
 
-// On the server each totals table is kept aside, recounted by the functions its
-// triggers call (cards without articles and consignors without cards too, rows of
-// what no longer exists deleted), and compared with what was kept, key by key.
-const char *const recountOnServer = R"(
-CREATE TEMP TABLE velmar_kept_tovar ON COMMIT DROP AS SELECT * FROM tovarsum;
-CREATE TEMP TABLE velmar_kept_card ON COMMIT DROP AS SELECT * FROM cardsum;
-CREATE TEMP TABLE velmar_kept_fiz ON COMMIT DROP AS SELECT * FROM fizsum;
-DELETE FROM tovarsum WHERE id_tovar NOT IN (SELECT id FROM tovar);
-SELECT recount_tovar(id) FROM tovar;
-DELETE FROM cardsum WHERE id_card NOT IN (SELECT id FROM card);
-SELECT recount_card(id) FROM card;
-DELETE FROM fizsum WHERE id_fiz NOT IN (SELECT id FROM fiz);
-SELECT recount_fiz(id) FROM fiz;
-)";
+// A table of kept totals on the server, its key and its other columns, and the view
+// that recounts it (the one its triggers' recount functions read row by row).
+struct KeptTable
+{
+    const char *name;
+    const char *key;
+    QStringList columns;
+    const char *recount;
+};
 
-const char *const countServerDifferences = R"(
-SELECT
-  (SELECT count(*) FROM (SELECT id_tovar FROM (TABLE velmar_kept_tovar EXCEPT TABLE tovarsum) a
-                         UNION SELECT id_tovar FROM (TABLE tovarsum EXCEPT TABLE velmar_kept_tovar) b) d)
-+ (SELECT count(*) FROM (SELECT id_card FROM (TABLE velmar_kept_card EXCEPT TABLE cardsum) a
-                         UNION SELECT id_card FROM (TABLE cardsum EXCEPT TABLE velmar_kept_card) b) d)
-+ (SELECT count(*) FROM (SELECT id_fiz FROM (TABLE velmar_kept_fiz EXCEPT TABLE fizsum) a
-                         UNION SELECT id_fiz FROM (TABLE fizsum EXCEPT TABLE velmar_kept_fiz) b) d)
-)";
+// The file's order: CardSum and FizSum are recounted from a TovarSum already right.
+const KeptTable keptTables[] = {
+    {"tovarsum", "id_tovar",
+     {"sumpkol", "sumpkolcena", "sumvkol", "sumvkolcena", "summinus", "sumucenka", "koltek", "cenatek", "sumkomissiya"},
+     "tovarsumrecount"},
+    {"cardsum", "id_card", {"kolmax", "kolmin"}, "cardsumrecount"},
+    {"fizsum", "id_fiz", {"prodano", "komissiya", "kvyplate", "vyplacheno", "saldo"}, "fizsumrecount"},
+};
 
+qint64 countOf(Connection &connection, const QString &sql)
+{
+    Statement count(connection, sql);
+    return count.step() ? count.value(0).toLongLong() : 0;
+}
+
+// Recounts one table set-wise through its recount view, read once into a temporary
+// table: the rows that differ are counted and only they are written, so the millions of
+// right rows of a large store are neither rewritten nor left dead behind. (The recount
+// functions, one row at a time, take about a millisecond an article: a quarter of an hour
+// for a million.)
+qint64 recountOnServer(Connection &connection, const KeptTable &table)
+{
+    const QString key = QString::fromLatin1(table.key);
+    const QString all = key + QStringLiteral(", ") + table.columns.join(QStringLiteral(", "));
+    QStringList differs, changed, updates;
+    for (const QString &column : table.columns) {
+        differs << QStringLiteral("s.%1 IS DISTINCT FROM r.%1").arg(column);
+        changed << QStringLiteral("s.%1 IS DISTINCT FROM excluded.%1").arg(column);
+        updates << QStringLiteral("%1 = excluded.%1").arg(column);
+    }
+    connection.execute(QStringLiteral("CREATE TEMP TABLE velmar_recounted ON COMMIT DROP AS SELECT %1 FROM %2;"
+                                      "ANALYZE velmar_recounted")
+                           .arg(all, QLatin1String(table.recount)));
+    const QString name = QString::fromLatin1(table.name);
+    const QString leftOver = QStringLiteral("FROM %1 s WHERE NOT EXISTS (SELECT 1 FROM velmar_recounted r WHERE r.%2 = s.%2)")
+                                 .arg(name, key);
+    const qint64 differed =
+        countOf(connection, QStringLiteral("SELECT count(*) FROM velmar_recounted r LEFT JOIN %1 s ON s.%2 = r.%2 "
+                                           "WHERE s.%2 IS NULL OR %3")
+                                .arg(name, key, differs.join(QStringLiteral(" OR "))))
+        + countOf(connection, QStringLiteral("SELECT count(*) ") + leftOver);
+    if (differed > 0) {
+        connection.execute(QStringLiteral("DELETE ") + leftOver);
+        connection.execute(QStringLiteral("INSERT INTO %1 AS s (%2) SELECT %2 FROM velmar_recounted r "
+                                          "ON CONFLICT (%3) DO UPDATE SET %4 WHERE %5")
+                               .arg(name, all, key, updates.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))));
+    }
+    connection.execute(QStringLiteral("DROP TABLE velmar_recounted"));
+    return differed;
+}
+
+// Other workstations' saves, whose triggers write the totals, wait until the recount ends.
 int runOnServer(Connection &connection)
 {
     TransactionGuard transaction(connection);
-    connection.execute(QString::fromUtf8(recountOnServer));
-    Statement count(connection, QString::fromUtf8(countServerDifferences));
-    const int differed = count.step() ? count.value(0).toInt() : 0;
-    count.finalize();
-    connection.execute(QStringLiteral("DROP TABLE velmar_kept_tovar, velmar_kept_card, velmar_kept_fiz"));
-    return differed;
+    connection.execute(QStringLiteral("LOCK TABLE tovarsum, cardsum, fizsum IN SHARE ROW EXCLUSIVE MODE"));
+    qint64 differed = 0;
+    for (const KeptTable &table : keptTables)
+        differed += recountOnServer(connection, table);
+    return int(differed);
 }
 
 } // namespace

@@ -4,10 +4,10 @@ class Connection;
 struct sqlite3;
 
 // Recounts every kept total (TovarSum, CardSum, FizSum) from the movements and
-// payouts, in one transaction of its own when none is open. On a database file through
-// the schema's recount views; on a server by its recount functions (recount_tovar,
-// recount_card, recount_fiz), the ones its triggers call, which lock each totals row
-// they rewrite, so another workstation's save waits for the recount or fails as busy.
+// payouts through the schema's recount views (the ones the triggers recount from), in
+// one transaction of its own when none is open. On a server the totals tables are locked
+// first, so other workstations' saves wait for the recount, and only the rows that
+// differ are written.
 class TotalsRecount
 {
 public:
