@@ -30,19 +30,21 @@ PgBulkLoad::PgBulkLoad(std::shared_ptr<PgSession> session, const QString &table,
 {
     if (!session_->conn)
         throw SqlError(QStringLiteral("Нет соединения с базой данных."));
-    const QByteArray find = "SELECT tgname FROM pg_trigger WHERE tgrelid = '" + QByteArray(table_).replace('\'', "''")
-                          + "'::regclass AND NOT tgisinternal AND tgenabled <> 'D' AND (tgtype & 1) = 1";
-    PGresult *found = PQexec(session_->conn, find.constData());
-    if (PQresultStatus(found) != PGRES_TUPLES_OK) {
-        const SqlError error = refusal(session_->conn, found);
-        PQclear(found);
-        throw error;
+    const QByteArray relation = "'" + QByteArray(table_).replace('\'', "''") + "'::regclass";
+    for (const QList<QByteArray> &trigger :
+         rows("SELECT tgname FROM pg_trigger WHERE tgrelid = " + relation
+              + " AND NOT tgisinternal AND tgenabled <> 'D' AND (tgtype & 1) = 1")) {
+        triggers_ << quoted(QString::fromUtf8(trigger[0]));
+        execute("ALTER TABLE " + table_ + " DISABLE TRIGGER " + triggers_.last());
     }
-    for (int row = 0; row < PQntuples(found); ++row)
-        triggers_ << quoted(QString::fromUtf8(PQgetvalue(found, row, 0)));
-    PQclear(found);
-    for (const QByteArray &trigger : std::as_const(triggers_))
-        execute("ALTER TABLE " + table_ + " DISABLE TRIGGER " + trigger);
+    // A link checked row by row costs a lookup and a lock of the row it points at; made
+    // again after the rows are in, it checks them all in one join.
+    for (const QList<QByteArray> &link :
+         rows("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint WHERE conrelid = " + relation
+              + " AND contype = 'f'")) {
+        links_ << "ADD CONSTRAINT " + quoted(QString::fromUtf8(link[0])) + ' ' + link[1];
+        execute("ALTER TABLE " + table_ + " DROP CONSTRAINT " + quoted(QString::fromUtf8(link[0])));
+    }
 
     QByteArrayList names;
     for (const QString &column : columns)
@@ -78,6 +80,25 @@ void PgBulkLoad::execute(const QByteArray &sql)
         throw error;
     }
     PQclear(result);
+}
+
+QList<QList<QByteArray>> PgBulkLoad::rows(const QByteArray &sql)
+{
+    PGresult *result = PQexec(session_->conn, sql.constData());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const SqlError error = refusal(session_->conn, result);
+        PQclear(result);
+        throw error;
+    }
+    QList<QList<QByteArray>> values;
+    for (int row = 0; row < PQntuples(result); ++row) {
+        QList<QByteArray> columns;
+        for (int column = 0; column < PQnfields(result); ++column)
+            columns << QByteArray(PQgetvalue(result, row, column));
+        values << columns;
+    }
+    PQclear(result);
+    return values;
 }
 
 void PgBulkLoad::appendValue(QByteArray &line, const QVariant &value)
@@ -149,7 +170,10 @@ void PgBulkLoad::finish()
 {
     send();
     endCopy(nullptr);
+    for (const QByteArray &link : std::as_const(links_))
+        execute("ALTER TABLE " + table_ + ' ' + link);
     for (const QByteArray &trigger : std::as_const(triggers_))
         execute("ALTER TABLE " + table_ + " ENABLE TRIGGER " + trigger);
     triggers_.clear();
+    links_.clear();
 }

@@ -15,7 +15,9 @@ struct PgSession;
 // million round trips. The table's row triggers (the kept totals; not the statement
 // triggers that move the key sequences past the copied keys) are disabled with
 // ALTER TABLE … DISABLE TRIGGER for the copy, which needs the table's owner, and enabled
-// again by finish(); the caller's transaction holds it all.
+// again by finish(); the table's links (foreign keys) are dropped and made again by
+// finish(), which checks every copied row against them in one join instead of a lookup
+// and a lock a row. The caller's transaction holds it all.
 class PgBulkLoad final : public EngineBulkLoad
 {
 public:
@@ -33,12 +35,14 @@ public:
 
 private:
     void execute(const QByteArray &sql);
+    QList<QList<QByteArray>> rows(const QByteArray &sql);
     void send();
     void endCopy(const char *failure);
 
     std::shared_ptr<PgSession> session_;
     QByteArray table_;
     QList<QByteArray> triggers_;
+    QList<QByteArray> links_; // "ADD CONSTRAINT name FOREIGN KEY …", made again by finish()
     QByteArray pending_;
     bool copying_ = false;
 };
