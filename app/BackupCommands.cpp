@@ -5,12 +5,16 @@
 #include "BackupFolder.h"
 #include "BackupProgress.h"
 #include "ProgramClock.h"
+#include "ServerBackup.h"
+#include "ServerLogin.h"
 #include "SharedModules.h"
 #include "SlotGuard.h"
 
 #include "Connection.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
+#include "PgAddress.h"
+#include "PgEngine.h"
 #include "ReopenAllQueries.h"
 #include "SchemaUpgrade.h"
 
@@ -41,6 +45,8 @@ BackupCommands::BackupCommands(QWidget *parent) : QObject(parent), parent_(paren
 void BackupCommands::createCopy()
 {
     Connection *connection = openConnection();
+    if (PgAddress::isServer(connection->path()))
+        return createServerCopy(connection);
     const QString folder = chooseFolder(BackupFolder::of(connection->path()));
     if (folder.isEmpty())
         return;
@@ -53,10 +59,43 @@ void BackupCommands::createCopy()
                              QStringLiteral("Резервная копия создана и проверена:\n%1").arg(target));
 }
 
+// The archive of pg_dump, made here when this computer's pg_dump can copy the server;
+// otherwise the command the server's administrator runs.
+void BackupCommands::createServerCopy(Connection *connection)
+{
+    const QString address = connection->path();
+    const ServerBackup::Dump dump = ServerBackup::findDump();
+    const auto *server = dynamic_cast<const PgEngine *>(connection->engine());
+    const QString why = ServerBackup::whyNot(dump, ServerBackup::majorOf(server ? server->serverVersion() : 0));
+    if (!why.isEmpty()) {
+        QMessageBox::information(parent_, QStringLiteral("Резервная копия"),
+                                 ServerBackup::dumpByAdministrator(address, why, ProgramClock::now()));
+        return;
+    }
+    const QString folder = chooseFolder(BackupFolder::of(address));
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(ServerBackup::archiveName(address, ProgramClock::now()));
+    {
+        BackupProgress progress(QStringLiteral("Создание резервной копии базы данных на сервере..."), parent_);
+        const DatabaseBackup::Progress tick = progress.callback();
+        ServerBackup::make(dump, address, ServerLogin::password(), target, [tick] { tick(0, 0); });
+    }
+    QMessageBox::information(parent_, QStringLiteral("Резервная копия"),
+                             QStringLiteral("Резервная копия базы данных на сервере создана и проверена:\n%1")
+                                 .arg(target));
+}
+
 void BackupCommands::restoreCopy()
 {
     Connection *connection = openConnection();
     const QString path = connection->path();
+    if (PgAddress::isServer(path)) {
+        QMessageBox::information(parent_, QStringLiteral("Восстановление из резервной копии"),
+                                 ServerBackup::restoreByAdministrator(path));
+        return;
+    }
     const QString folder = BackupFolder::of(path);
     const QString copy = chooseCopy(folder);
     if (copy.isEmpty())

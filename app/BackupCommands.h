@@ -10,6 +10,8 @@ class QWidget;
 // open database now into a folder the user chooses; "Восстановить из резервной копии..."
 // puts a chosen copy in place of the database after checking it and asking, keeping the
 // replaced file in the archive, closing every query first and opening them again after.
+// On a server the copy is an archive of pg_dump (ServerBackup), or the command the
+// server's administrator runs; a restore is always the administrator's.
 class BackupCommands : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public slots:
     void restoreCopy();
 
 private:
+    void createServerCopy(Connection *connection);
     QString chooseFolder(const QString &proposed);
     QString chooseCopy(const QString &proposed);
     bool confirmRestore(const QString &copy, const QString &database, const QString &folder);

@@ -7,6 +7,7 @@
 #include "FirstPaintWatch.h"
 #include "ProgramClock.h"
 #include "ProgramValues.h"
+#include "ServerChoice.h"
 #include "SharedModules.h"
 #include "TApplication.h"
 #include "TFormRes.h"
@@ -15,6 +16,7 @@
 
 #include "ElidedLabel.h"
 #include "InputAids.h"
+#include "PgAddress.h"
 #include "ReopenAllQueries.h"
 
 #include <QLabel>
@@ -61,11 +63,16 @@ bool StartupSequence::chooseDatabase()
 
 void StartupSequence::runAfterDatabaseChosen()
 {
-    DBPath = component<TfPath>("fPath")->lPath->text();
+    DBPath = component<TfPath>("fPath")->chosenDatabase();
+    const bool onServer = PgAddress::isServer(DBPath);
     auto *resources = component<TFormRes>("FormRes");
     showResources(resources);
     countStart(resources);
-    BackgroundBackup::start(DBPath, BackupFolder::of(DBPath), ProgramClock::now());
+    // The copies and the check of the pages are the file's; a server keeps its own.
+    if (onServer)
+        showServer();
+    else
+        BackgroundBackup::start(DBPath, BackupFolder::of(DBPath), ProgramClock::now());
     openQueries();
     SetupLookupCombos();
     SetRussianLayout();
@@ -74,7 +81,15 @@ void StartupSequence::runAfterDatabaseChosen()
     SetDateDisplayFormat(QStringLiteral("DD.MM.YYYY"));
     TApplication::setHintHidePause(hintHidePauseMs);
     MarkRequiredLabels();
-    BackgroundFileCheck::start(DBPath, ApplicationComponents::find<QWidget>(QStringLiteral("Form1")));
+    if (!onServer)
+        BackgroundFileCheck::start(DBPath, ApplicationComponents::find<QWidget>(QStringLiteral("Form1")));
+}
+
+// The main window names the server it works on, so that two shops' windows are told apart.
+void StartupSequence::showServer()
+{
+    if (auto *form1 = ApplicationComponents::find<QWidget>(QStringLiteral("Form1")))
+        form1->setWindowTitle(component<TfPath>("fPath")->serverChoice().shown() + QStringLiteral(" — Велмар"));
 }
 
 // The main window's lists first; the reference books once it has painted them.
@@ -92,7 +107,8 @@ void StartupSequence::openQueries()
 void StartupSequence::showResources(TFormRes *resources)
 {
     resources->Label1->setText(QStringLiteral("Местоположение приложения: ") + AppDir);
-    resources->Label2->setText(QStringLiteral("Местоположение БД: ") + DBPath);
+    const QString where = PgAddress::isServer(DBPath) ? PgAddress::shown(DBPath) : DBPath;
+    resources->Label2->setText(QStringLiteral("Местоположение БД: ") + where);
 }
 
 // Read back after the write, so that the dialog shows what the file holds.

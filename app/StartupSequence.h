@@ -17,6 +17,7 @@ private:
     static void destroySplash();
     static bool chooseDatabase();
     static void runAfterDatabaseChosen();
+    static void showServer();
     static void openQueries();
     static void showResources(TFormRes *resources);
     static void countStart(TFormRes *resources);

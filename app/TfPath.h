@@ -6,13 +6,23 @@ class Connection;
 class ElidedLabel;
 class QFileDialog;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class ServerChoice;
+class TfPassword;
 
-// The database selection dialog of every start. It proposes the database
-// beside the program, lets the user browse for another file, and on OK opens
-// the shared data module's connection on the chosen path. A path that cannot be
-// opened is reported through the program-wide error report and the dialog stays
-// open for another choice or Cancel.
+// The database selection dialog of every start. It proposes the database file beside
+// the program, lets the user browse for another file, or choose a database on a
+// PostgreSQL server (address, port, database, user, and a root certificate where the
+// server's certificate is to be checked), and on OK opens the shared data module's
+// connection on the choice. A server that wants a password gets it from ~/.pgpass or
+// from the clerk (fPassword); the password is never written down. A choice that cannot
+// be opened is reported through the program-wide error report and the dialog stays open
+// for another choice or Cancel. The server's fields and whether the server was chosen
+// are kept in the settings file (ServerChoice); a file path is not: every start
+// proposes the file beside the program.
 class TfPath : public QDialog
 {
     Q_OBJECT
@@ -23,15 +33,31 @@ public:
     // AppDir + "/Velmar.db": what every start proposes.
     static QString defaultDatabasePath();
 
+    // What OK opened: the file's path, or the server's address (without a password).
+    QString chosenDatabase() const { return chosen_; }
+    // The server fields as they stand.
+    ServerChoice serverChoice() const;
+
     QGroupBox *gbChoose;
+    QRadioButton *rbFile;
     QPushButton *bChoose;
     ElidedLabel *lPath;
+    QRadioButton *rbServer;
+    QLineEdit *eHost;
+    QLineEdit *ePort;
+    QLineEdit *eDatabase;
+    QLineEdit *eUser;
+    QLineEdit *eRootCert;
+    QPushButton *bRootCert;
     QPushButton *bOk;
     QPushButton *bCancel;
     QFileDialog *odPath;
+    QFileDialog *odRootCert;
+    TfPassword *fPassword;
 
 public slots:
     void bChooseClick();
+    void bRootCertClick();
     void bOkClick();
 
 protected:
@@ -40,8 +66,16 @@ protected:
 private:
     void FormShow();
     void createControls();
+    void createServerControls();
     void layOut();
+    QLabel *fieldLabel(const QString &text, QLineEdit *field);
+    void showServerChoice();
+    bool openFile(Connection *connection);
+    bool openServer(Connection *connection);
+    void rememberChoice();
 
     // DMSprav's ADOConnection1, found by name.
     static Connection *ADOConnection1();
+
+    QString chosen_;
 };

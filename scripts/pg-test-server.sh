@@ -8,6 +8,8 @@
 #   pg-test-server.sh stop DIR    stops it and removes DIR
 #
 # The tests reach it as postgresql:///postgres?host=DIR&user=velmar (trust on the socket).
+# One role is asked for its password (scram-sha-256), for the tests of the password:
+# velmar_pw, password "velmar-pw-test", a member of velmar (so it reads velmar's tables).
 set -euo pipefail
 
 action=${1:-}
@@ -44,9 +46,16 @@ start)
     chmod 755 "$dir"
     as_server_user "$bindir/initdb" -D "$dir/data" -U velmar --auth=trust -E UTF8 --locale=C.UTF-8 \
         >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+    # Ahead of initdb's trust lines, which would let the role in without its password.
+    hba="$dir/data/pg_hba.conf"
+    { echo "local all velmar_pw scram-sha-256"; cat "$hba"; } >"$hba.new"
+    cat "$hba.new" >"$hba"
+    rm -f "$hba.new"
     as_server_user "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
         -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100" \
         start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    as_server_user "$bindir/psql" -h "$dir" -U velmar -d postgres -q -v ON_ERROR_STOP=1 \
+        -c "CREATE ROLE velmar_pw LOGIN PASSWORD 'velmar-pw-test' IN ROLE velmar" >/dev/null
     echo "PostgreSQL test server on the socket in $dir"
     ;;
 stop)

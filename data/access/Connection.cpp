@@ -12,11 +12,11 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString &path)
+void Connection::open(const QString &path, const QString &password)
 {
     close();
     if (PgAddress::isServer(path)) {
-        auto server = std::make_unique<PgEngine>(path);
+        auto server = std::make_unique<PgEngine>(path, password);
         server->checkProgramDatabase(schemaVersion);
         engine_ = std::move(server);
         path_ = PgAddress::shown(path);

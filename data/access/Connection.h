@@ -23,10 +23,12 @@ public:
     explicit Connection(QObject *parent = nullptr);
     ~Connection() override;
 
-    // Opens the database file at path, or the server at a "postgresql://" address.
-    // Throws SqlError with a Russian reason when the file is missing, is not a database,
-    // or lacks the program's tables, or the server cannot be reached; stays closed then.
-    void open(const QString &path);
+    // Opens the database file at path, or the server at a "postgresql://" address with
+    // the password given (none: libpq looks in ~/.pgpass). Throws SqlError with a
+    // Russian reason when the file is missing, is not a database, or lacks the
+    // program's tables, or PgConnectError when the server cannot be reached or refuses;
+    // stays closed then.
+    void open(const QString &path, const QString &password = QString());
     void close();
     bool isOpen() const { return engine_ != nullptr; }
     // The file's path, or the server's address without its password.

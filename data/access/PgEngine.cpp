@@ -1,7 +1,7 @@
 #include "PgEngine.h"
 
-#include "PgAddress.h"
 #include "PgBulkLoad.h"
+#include "PgConnector.h"
 #include "PgRefusal.h"
 #include "PgSession.h"
 #include "PgStatement.h"
@@ -9,15 +9,9 @@
 
 #include <QStringList>
 
-PgEngine::PgEngine(const QString &address) : session_(std::make_shared<PgSession>())
+PgEngine::PgEngine(const QString &address, const QString &password) : session_(std::make_shared<PgSession>())
 {
-    session_->conn = PQconnectdb(address.toUtf8().constData());
-    if (PQstatus(session_->conn) != CONNECTION_OK) {
-        const QString reason = QString::fromUtf8(PQerrorMessage(session_->conn)).trimmed();
-        session_->close();
-        throw SqlError(QStringLiteral("Не удалось подключиться к серверу базы данных:\n%1\n%2")
-                           .arg(PgAddress::shown(address), reason));
-    }
+    session_->conn = PgConnector::connect(address, password);
     // The server's notices (a savepoint released twice…) are not the clerk's business.
     PQsetNoticeProcessor(session_->conn, [](void *, const char *) {}, nullptr);
     execute(QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning"));
@@ -49,6 +43,11 @@ void PgEngine::checkProgramDatabase(int schemaVersion)
     }
     const int version = single(QStringLiteral("SELECT current_setting('velmar.schema_version', true)")).toInt();
     checkSchemaVersion(version, schemaVersion);
+}
+
+int PgEngine::serverVersion() const
+{
+    return session_->conn ? PQserverVersion(session_->conn) : 0;
 }
 
 std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)

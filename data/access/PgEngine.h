@@ -16,13 +16,16 @@ struct PgSession;
 class PgEngine final : public Engine
 {
 public:
-    // Connects; throws SqlError with the reason and the address without its password.
-    explicit PgEngine(const QString &address);
+    // Connects with the password given beside the address, or without one (libpq then
+    // reads ~/.pgpass); throws PgConnectError with the reason, never showing a password.
+    explicit PgEngine(const QString &address, const QString &password = QString());
     ~PgEngine() override;
 
     // Throws SqlError when the database lacks the program's tables or has another
     // schema version (the setting velmar.schema_version of the database).
     void checkProgramDatabase(int schemaVersion);
+    // The server's version as libpq gives it: 150018 for 15.18.
+    int serverVersion() const;
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
     void execute(const QString &sql) override;

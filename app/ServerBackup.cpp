@@ -1,0 +1,165 @@
+#include "ServerBackup.h"
+
+#include "Connection.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int waitStepMs = 50;
+
+} // namespace
+
+ServerBackup::Dump ServerBackup::findDump()
+{
+    Dump dump;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (program.isEmpty())
+        return dump;
+    QProcess version;
+    version.start(program, {QStringLiteral("--version")});
+    if (!version.waitForFinished(10000) || version.exitStatus() != QProcess::NormalExit || version.exitCode() != 0)
+        return dump;
+    // "pg_dump (PostgreSQL) 15.18 (Debian 15.18-0+deb12u1)"
+    static const QRegularExpression number(QStringLiteral("\\(PostgreSQL\\)\\s+(\\d+)"));
+    const QRegularExpressionMatch match = number.match(QString::fromUtf8(version.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return dump;
+    dump.program = program;
+    dump.major = match.captured(1).toInt();
+    return dump;
+}
+
+int ServerBackup::majorOf(int serverVersion)
+{
+    return serverVersion >= 100000 ? serverVersion / 10000 : serverVersion / 100;
+}
+
+QString ServerBackup::whyNot(const Dump &dump, int serverMajor)
+{
+    if (dump.program.isEmpty())
+        return QStringLiteral("На этом компьютере нет программы pg_dump (пакет postgresql-client), "
+                              "которой делается копия базы данных на сервере.");
+    if (dump.major < serverMajor)
+        return QStringLiteral("Программа pg_dump на этом компьютере (версия %1) старше сервера базы данных "
+                              "(версия %2) и копию с него снять не может.")
+            .arg(dump.major)
+            .arg(serverMajor);
+    return {};
+}
+
+void ServerBackup::make(const Dump &dump, const QString &address, const QString &password, const QString &target,
+                        const std::function<void()> &tick)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!password.isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), password);
+    try {
+        run(dump.program,
+            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + target,
+             QStringLiteral("--dbname=") + address},
+            environment, tick);
+    } catch (const std::exception &failure) {
+        QFile::remove(target);
+        throw std::runtime_error(QStringLiteral("Резервная копия базы данных на сервере не создана:\n%1")
+                                     .arg(QString::fromUtf8(failure.what()))
+                                     .toStdString());
+    }
+    // pg_restore beside pg_dump: Debian's wrapper or the same version's folder.
+    const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    if (restore.isEmpty())
+        return;
+    try {
+        run(restore, {QStringLiteral("--list"), target}, QProcessEnvironment::systemEnvironment(), tick);
+    } catch (const std::exception &failure) {
+        throw std::runtime_error(QStringLiteral("Резервная копия %1 не читается:\n%2")
+                                     .arg(target, QString::fromUtf8(failure.what()))
+                                     .toStdString());
+    }
+}
+
+QByteArray ServerBackup::run(const QString &program, const QStringList &arguments,
+                             const QProcessEnvironment &environment, const std::function<void()> &tick)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        throw std::runtime_error(QStringLiteral("Не удалось запустить %1: %2").arg(program, process.errorString()).toStdString());
+    while (!process.waitForFinished(waitStepMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (tick)
+            tick();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString said = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        throw std::runtime_error((said.isEmpty() ? process.errorString() : said).toStdString());
+    }
+    return process.readAllStandardOutput();
+}
+
+QString ServerBackup::archiveName(const QString &address, const QDateTime &now)
+{
+    QString name = databaseName(address);
+    name.replace(QRegularExpression(QStringLiteral("[^\\w-]")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("Velmar");
+    return name + QLatin1Char('_') + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".dump");
+}
+
+QString ServerBackup::dumpByAdministrator(const QString &address, const QString &why, const QDateTime &now)
+{
+    return why
+         + QStringLiteral("\n\nКопию делает администратор сервера, на самом сервере, например:\n\n"
+                          "pg_dump --format=custom --file=%1 --dbname=%2\n\n"
+                          "Или установите на этот компьютер пакет postgresql-client той же версии, что и сервер, "
+                          "или новее.")
+               .arg(archiveName(address, now), quoted(databaseName(address)));
+}
+
+QString ServerBackup::restoreByAdministrator(const QString &address)
+{
+    const QString database = databaseName(address);
+    const QString fresh = quoted(database + QStringLiteral("_restored"));
+    return QStringLiteral("База данных на сервере из программы не восстанавливается: с ней могут работать "
+                          "другие рабочие места.\n\n"
+                          "Администратор сервера восстанавливает копию (архив pg_dump) в новую пустую базу данных "
+                          "от имени владельца схемы:\n\n"
+                          "createdb -E UTF8 -l C.UTF-8 -T template0 %1\n"
+                          "pg_restore --exit-on-error --single-transaction --no-owner --dbname=%1 АРХИВ.dump\n"
+                          "psql --dbname=%1 --command=\"ALTER DATABASE %1 SET velmar.schema_version = '%2'\"\n\n"
+                          "Затем программа открывает новую базу (при запуске: сервер, база данных %1), "
+                          "а прежнюю администратор переименовывает или удаляет, когда с ней никто не работает.")
+        .arg(fresh)
+        .arg(Connection::schemaVersion);
+}
+
+QString ServerBackup::databaseName(const QString &address)
+{
+    const QUrl url(address);
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("dbname")))
+        return query.queryItemValue(QStringLiteral("dbname"), QUrl::FullyDecoded);
+    return url.path(QUrl::FullyDecoded).mid(1);
+}
+
+// A word as a shell takes it literally, for the commands the administrator is shown.
+QString ServerBackup::quoted(const QString &word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\w.-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+}

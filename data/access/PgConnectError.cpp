@@ -1,0 +1,3 @@
+#include "PgConnectError.h"
+
+PgConnectError::PgConnectError(Reason reason, const QString &message) : SqlError(message), reason_(reason) {}
