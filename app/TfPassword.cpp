@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfPassword::TfPassword(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+TfPassword::TfPassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fPassword"));
     setWindowTitle(QStringLiteral("Пароль"));
@@ -37,7 +35,8 @@ TfPassword::TfPassword(QWidget *parent)
     dialog->addWidget(lPrompt);
     dialog->addWidget(ePassword);
     dialog->addLayout(buttons);
-    setFixedWidth(360);
+    dialog->setSizeConstraint(QLayout::SetFixedSize); // the size follows the prompt
+    ePassword->setMinimumWidth(340);
 
     connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -48,7 +47,6 @@ bool TfPassword::ask(const QString &server, QString &password)
     lPrompt->setText(QStringLiteral("Пароль для подключения к базе данных\n%1:").arg(server));
     ePassword->clear();
     ePassword->setFocus();
-    adjustSize();
     WindowPlacement::centreOnDesktop(this);
     const bool given = exec() == QDialog::Accepted;
     if (given)
