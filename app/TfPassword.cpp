@@ -1,7 +1,5 @@
 #include "TfPassword.h"
 
-#include "WindowPlacement.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +13,6 @@ TfPassword::TfPassword(QWidget *parent) : QDialog(parent)
 
     lPrompt = new QLabel(this);
     lPrompt->setObjectName(QStringLiteral("lPrompt"));
-    lPrompt->setWordWrap(true);
     ePassword = new QLineEdit(this);
     ePassword->setObjectName(QStringLiteral("ePassword"));
     ePassword->setEchoMode(QLineEdit::Password);
@@ -47,7 +44,6 @@ bool TfPassword::ask(const QString &server, QString &password)
     lPrompt->setText(QStringLiteral("Пароль для подключения к базе данных\n%1:").arg(server));
     ePassword->clear();
     ePassword->setFocus();
-    WindowPlacement::centreOnDesktop(this);
     const bool given = exec() == QDialog::Accepted;
     if (given)
         password = ePassword->text();
