@@ -180,6 +180,16 @@ void rebuild(SqliteHandle &db, int fromVersion)
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaUpgrade::currentVersion()));
 }
 
+// Why an upgrade failed, and that it changed nothing.
+std::string failedUpgrade(int fromVersion, const std::exception &error, const QString &untouched)
+{
+    return QStringLiteral("Не удалось обновить базу данных с версии %1 до версии %2: %3\n%4")
+        .arg(fromVersion)
+        .arg(SchemaUpgrade::currentVersion())
+        .arg(QString::fromUtf8(error.what()), untouched)
+        .toStdString();
+}
+
 void upgradeInPlace(SqliteHandle &db, int fromVersion)
 {
     db.exec(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON; BEGIN IMMEDIATE"));
@@ -188,12 +198,7 @@ void upgradeInPlace(SqliteHandle &db, int fromVersion)
         db.exec(QStringLiteral("COMMIT"));
     } catch (const std::exception &error) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw std::runtime_error(QStringLiteral("Не удалось обновить базу данных с версии %1 до версии %2: %3\n"
-                                                "Файл не изменён.")
-                                     .arg(fromVersion)
-                                     .arg(SchemaUpgrade::currentVersion())
-                                     .arg(QString::fromUtf8(error.what()))
-                                     .toStdString());
+        throw std::runtime_error(failedUpgrade(fromVersion, error, QStringLiteral("Файл не изменён.")));
     }
     db.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF; PRAGMA foreign_keys = ON"));
 }
@@ -225,12 +230,7 @@ void upgradeOnServer(PgEngine &server, int fromVersion)
     } catch (const std::exception &error) {
         if (server.inTransaction())
             server.execute(QStringLiteral("ROLLBACK"));
-        throw std::runtime_error(QStringLiteral("Не удалось обновить базу данных с версии %1 до версии %2: %3\n"
-                                                "База данных не изменена.")
-                                     .arg(fromVersion)
-                                     .arg(SchemaUpgrade::currentVersion())
-                                     .arg(QString::fromUtf8(error.what()))
-                                     .toStdString());
+        throw std::runtime_error(failedUpgrade(fromVersion, error, QStringLiteral("База данных не изменена.")));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "ApplicationComponents.h"
 #include "DataSource.h"
-#include "DatabaseFactory.h"
 #include "DateSerial.h"
 #include "ProgramValues.h"
 #include "SeedStores.h"
@@ -14,15 +13,7 @@
 
 BrowseFixture::BrowseFixture() : savedAppDir_(AppDir)
 {
-    QString path = dir_.filePath(QStringLiteral("Velmar.db"));
-    if (PgTestDatabase::serverChosen()) {
-        server_ = std::make_unique<PgTestDatabase>(PgTestDatabase::Content::ProgramStore);
-        if (server_->address().isEmpty())
-            throw std::runtime_error(server_->error().toStdString());
-        path = server_->address();
-    } else {
-        DatabaseFactory::createEmpty(path);
-    }
+    const QString path = PgTestDatabase::newStore(server_, dir_.filePath(QStringLiteral("Velmar.db")));
     AppDir = dir_.path();
     dm_ = new TDMSprav;
     ApplicationComponents::add(dm_);

@@ -88,6 +88,18 @@ bool PgTestDatabase::serverChosen()
     return qEnvironmentVariable("VELMAR_TEST_ENGINE") == QLatin1String("server");
 }
 
+QString PgTestDatabase::newStore(std::unique_ptr<PgTestDatabase> &server, const QString &filePath)
+{
+    if (!serverChosen()) {
+        DatabaseFactory::createEmpty(filePath);
+        return filePath;
+    }
+    server = std::make_unique<PgTestDatabase>(Content::ProgramStore);
+    if (server->address().isEmpty())
+        throw std::runtime_error(server->error().toStdString());
+    return server->address();
+}
+
 QString PgTestDatabase::addressOf(const QString &database) const
 {
     return QString(server_).replace(QStringLiteral(":///postgres"), QStringLiteral(":///") + database);

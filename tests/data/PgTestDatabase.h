@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // A database of its own on the tests' PostgreSQL server (VELMAR_TEST_PG, set by CTest
 // for the tests that need the server), made for one test process and dropped when it
 // goes: empty, or a new store of the program.
@@ -18,6 +20,10 @@ public:
     // True in the copy of a test that CTest runs on the server (velmar_add_test ...
     // BOTH_ENGINES sets VELMAR_TEST_ENGINE=server): its fixtures keep their stores there.
     static bool serverChosen();
+    // A new store of the program for a fixture: when the server is chosen, a database of
+    // its own there (held in server) and its address; else a new file at filePath.
+    // Throws std::runtime_error when the server's store cannot be made.
+    static QString newStore(std::unique_ptr<PgTestDatabase> &server, const QString &filePath);
 
     // Empty when the server is not there; why in error().
     QString address() const { return address_; }

@@ -1,22 +1,10 @@
 #include "TestDatabase.h"
 
-#include "DatabaseFactory.h"
 #include "SeedStores.h"
 #include "Statement.h"
 
-#include <stdexcept>
-
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase() : path_(PgTestDatabase::newStore(server_, folder_.filePath(QStringLiteral("Velmar.db"))))
 {
-    if (PgTestDatabase::serverChosen()) {
-        server_ = std::make_unique<PgTestDatabase>(PgTestDatabase::Content::ProgramStore);
-        if (server_->address().isEmpty())
-            throw std::runtime_error(server_->error().toStdString());
-        path_ = server_->address();
-    } else {
-        path_ = folder_.filePath(QStringLiteral("Velmar.db"));
-        DatabaseFactory::createEmpty(path_);
-    }
     connection_ = std::make_unique<Connection>();
     connection_->open(path_);
 }

@@ -1,10 +1,7 @@
 #include "SchemaFixture.h"
 
-#include "DatabaseFactory.h"
 #include "SqlError.h"
 #include "Statement.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -49,17 +46,8 @@ QStringList runStatement(Connection &connection, const QString &sql, const QVari
 
 } // namespace
 
-SchemaFixture::SchemaFixture()
+SchemaFixture::SchemaFixture() : path_(PgTestDatabase::newStore(server_, dir_.filePath(QStringLiteral("test.db"))))
 {
-    if (PgTestDatabase::serverChosen()) {
-        server_ = std::make_unique<PgTestDatabase>(PgTestDatabase::Content::ProgramStore);
-        if (server_->address().isEmpty())
-            throw std::runtime_error(server_->error().toStdString());
-        path_ = server_->address();
-    } else {
-        path_ = dir_.filePath(QStringLiteral("test.db"));
-        DatabaseFactory::createEmpty(path_);
-    }
     connection_ = std::make_unique<Connection>();
     connection_->open(path_);
 }
