@@ -10,6 +10,7 @@
 #include "DataCellPaint.h"
 #include "DataGrid.h"
 #include "DataGridModel.h"
+#include "ChangesElsewhere.h"
 #include "Dataset.h"
 #include "Field.h"
 #include "HelpWindow.h"
@@ -207,6 +208,7 @@ void TForm1::configureCardPane()
     setPanel(FrameM1->_sb, 1, sortNotePrefix + QLatin1Char('#'), 200);
     setPanel(FrameM1->_sb, 2, QStringLiteral("Фильтр: ВЫКЛ"), 100);
     setPanel(FrameM1->_sb, 3, shortcutNote(QStringLiteral("F1")), 50);
+    FrameM1->_sb->addPanel(50); // cardChangesPanel
 
     FrameM1->OnDataChange = [this](Field *field) { FrameM1_dsDataChange(field); };
     FrameM1->_Navigator->setOnClick(FrameM1->_nbFilter, [this](QObject *sender) { FrameM1_nbFilterClick(sender); });
@@ -522,6 +524,8 @@ bool TForm1::FormShow()
     if (!StartupSequence().run())
         return false;
     showSortNote();
+    if (Connection *connection = SharedModules::connection())
+        changesElsewhere_ = new ChangesElsewhere(this, connection);
     return true;
 }
 

@@ -16,6 +16,7 @@ class Dataset;
 class Field;
 class QAction;
 class CardPrints;
+class ChangesElsewhere;
 class ReturnActReport;
 class ScannerBurst;
 class QMenu;
@@ -83,6 +84,9 @@ public:
 
     // The card, whole-list, price-tag and empty-sheet prints, made on first use.
     CardPrints *cardPrints();
+
+    // The card pane's status-bar panel that says another workstation changed data.
+    static constexpr int cardChangesPanel = 4;
 
     // The panes and tabs by what they show, for the code and tests that drive them.
     TFrameM *cardPane() const { return FrameM1; }
@@ -165,6 +169,7 @@ private:
     void setMovementCaptions(const QString &article);
 
     CardPrints *cardPrints_ = nullptr;
+    ChangesElsewhere *changesElsewhere_ = nullptr;
     std::unique_ptr<BarcodeSale> barcodeSale_;
     bool shownOnce_ = false;
     bool userPlacedPanes_ = false;

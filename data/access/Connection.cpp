@@ -5,6 +5,8 @@
 #include "SqlError.h"
 #include "SqliteEngine.h"
 
+#include <QSocketNotifier>
+
 Connection::Connection(QObject *parent) : QObject(parent) {}
 
 Connection::~Connection()
@@ -20,6 +22,7 @@ void Connection::open(const QString &path, const QString &password)
         server->checkProgramDatabase(schemaVersion);
         engine_ = std::move(server);
         path_ = PgAddress::shown(path);
+        listenForChanges();
     } else {
         engine_ = std::make_unique<SqliteEngine>(path, schemaVersion);
         path_ = path;
@@ -30,9 +33,28 @@ void Connection::close()
 {
     if (engine_) {
         emit aboutToClose();
+        changes_.reset();
         engine_.reset();
     }
     path_.clear();
+}
+
+void Connection::listenForChanges()
+{
+    const int socket = engine_->listenForChanges();
+    if (socket < 0)
+        return;
+    changes_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    connect(changes_.get(), &QSocketNotifier::activated, this, &Connection::deliverChanges);
+}
+
+void Connection::deliverChanges()
+{
+    if (!engine_)
+        return;
+    const std::vector<ChangeNotice> notices = engine_->takeChanges();
+    if (!notices.empty())
+        emit changedElsewhere(QList<ChangeNotice>(notices.begin(), notices.end()));
 }
 
 sqlite3 *Connection::handle() const

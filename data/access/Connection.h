@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ChangeNotice.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -8,6 +11,7 @@
 
 struct sqlite3;
 class Engine;
+class QSocketNotifier;
 
 // The program's connection to its database (DMSprav's ADOConnection1 is one). It runs
 // on an engine (Engine): the file engine (SqliteEngine) by default, a PostgreSQL server
@@ -60,10 +64,17 @@ public:
 signals:
     // Before the database is closed: datasets on this connection close and let go of it.
     void aboutToClose();
+    // Saves that other workstations committed on the same database (a server's), as
+    // they come, in the order they were committed; never for this connection's own
+    // saves, and never on the file.
+    void changedElsewhere(const QList<ChangeNotice> &notices);
 
 private:
     Engine &requireEngine() const;
+    void listenForChanges();
+    void deliverChanges();
 
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<QSocketNotifier> changes_;
     QString path_;
 };

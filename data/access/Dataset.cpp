@@ -739,7 +739,22 @@ bool Dataset::refreshCurrentRow(const QString &keyField)
     const int keyColumn = columnIndex(keyField);
     if (isEditing() || isEmpty() || keyColumn < 0)
         return false;
-    const QVariant key = store_->value(storeRow(current_), keyColumn);
+    return refreshStoreRow(storeRow(current_), keyColumn);
+}
+
+bool Dataset::refreshRow(const QString &keyField, const QVariant &key)
+{
+    checkActive();
+    const int keyColumn = columnIndex(keyField);
+    if (isEditing() || keyColumn < 0 || key.isNull())
+        return false;
+    const int physical = findRowByKey(keyColumn, Field::toStorage(FieldType::Unknown, key));
+    return physical >= 0 && refreshStoreRow(physical, keyColumn);
+}
+
+bool Dataset::refreshStoreRow(int physical, int keyColumn)
+{
+    const QVariant key = store_->value(physical, keyColumn);
     if (key.isNull())
         return false;
     Connection &connection = requireConnection();
@@ -762,13 +777,27 @@ bool Dataset::refreshCurrentRow(const QString &keyField)
         if (run.step())
             return false; // the key is not unique in the list
     }
-    const int physical = storeRow(current_);
     for (int c = 0; c < columns_.size(); ++c)
         store_->setValue(physical, c, values[size_t(c)]);
     keyIndexes_.clear();
-    emit rowChanged(current_);
-    notifyDataChange(nullptr);
+    const int row = visibleRow(physical);
+    if (row >= 0)
+        emit rowChanged(row);
+    if (row >= 0 && row == current_)
+        notifyDataChange(nullptr);
     return true;
+}
+
+// The row of the list that shows a snapshot row; -1 when the filter hides it.
+int Dataset::visibleRow(int physical) const
+{
+    if (!filterRows_.isActive())
+        return physical;
+    for (int row = 0; row < recordCount(); ++row) {
+        if (filterRows_.storeRow(row) == physical)
+            return row;
+    }
+    return -1;
 }
 
 void Dataset::cancel()

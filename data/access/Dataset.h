@@ -143,6 +143,9 @@ public:
     // record of that key: the record left the list, and only reading it all again
     // shows that.
     bool refreshCurrentRow(const QString &keyField);
+    // The same for the record whose keyField holds key, current or not (a row that
+    // another workstation changed); false when the list has no such record.
+    bool refreshRow(const QString &keyField, const QVariant &key);
 
     // While disabled, data sources hear nothing; enabling tells them once what changed.
     void disableControls();
@@ -193,6 +196,8 @@ private:
     QVariant lookupStored(const Field *field, const QVariant &key) const;
     QVariant storedByColumn(const QString &name, int row) const;
     int findRowByKey(int column, const QVariant &key) const;
+    bool refreshStoreRow(int physical, int keyColumn);
+    int visibleRow(int physical) const;
 
     Connection &requireConnection() const;
     void checkActive() const;

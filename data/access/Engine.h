@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ChangeNotice.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class EngineBulkLoad;
 class EngineStatement;
@@ -64,6 +67,13 @@ public:
     // a whole store inside the caller's transaction; the table's row triggers stay off
     // until the load's finish(). Throws SqlError.
     virtual std::unique_ptr<EngineBulkLoad> bulkLoad(const QString &table, const QStringList &columns) = 0;
+
+    // Saves that other workstations commit on the same database: starts listening for
+    // them and gives the socket that becomes readable when one comes; -1 where no other
+    // workstation can save (the file), or when the server cannot be listened to.
+    virtual int listenForChanges() { return -1; }
+    // The saves of other workstations that came since the last call.
+    virtual std::vector<ChangeNotice> takeChanges() { return {}; }
 
     // What param(name) answers while the next statements run.
     virtual void setStatementParams(const QVariantMap &params) = 0;

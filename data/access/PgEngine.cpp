@@ -2,6 +2,7 @@
 
 #include "PgBulkLoad.h"
 #include "PgConnector.h"
+#include "PgListener.h"
 #include "PgRefusal.h"
 #include "PgSession.h"
 #include "PgStatement.h"
@@ -9,7 +10,8 @@
 
 #include <QStringList>
 
-PgEngine::PgEngine(const QString &address, const QString &password) : session_(std::make_shared<PgSession>())
+PgEngine::PgEngine(const QString &address, const QString &password)
+    : session_(std::make_shared<PgSession>()), address_(address), password_(password)
 {
     session_->conn = PgConnector::connect(address, password);
     // The server's notices (a savepoint released twice…) are not the clerk's business.
@@ -155,4 +157,16 @@ const QVariantMap &PgEngine::statementParams() const
 std::unique_ptr<EngineBulkLoad> PgEngine::bulkLoad(const QString &table, const QStringList &columns)
 {
     return std::make_unique<PgBulkLoad>(session_, table, columns);
+}
+
+int PgEngine::listenForChanges()
+{
+    if (!listener_ && session_->conn)
+        listener_ = std::make_unique<PgListener>(address_, password_, PQbackendPID(session_->conn));
+    return listener_ ? listener_->socket() : -1;
+}
+
+std::vector<ChangeNotice> PgEngine::takeChanges()
+{
+    return listener_ ? listener_->take() : std::vector<ChangeNotice>();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class PgListener;
 struct PgSession;
 
 // The server engine: the program's database on a PostgreSQL server, through libpq.
@@ -40,9 +41,15 @@ public:
     std::unique_ptr<EngineBulkLoad> bulkLoad(const QString &table, const QStringList &columns) override;
     void setStatementParams(const QVariantMap &params) override;
     const QVariantMap &statementParams() const override;
+    int listenForChanges() override;
+    std::vector<ChangeNotice> takeChanges() override;
 
 private:
     QVariant single(const QString &sql, const QVariant &argument = QVariant());
 
     std::shared_ptr<PgSession> session_;
+    // For the listener's connection (listenForChanges).
+    QString address_;
+    QString password_;
+    std::unique_ptr<PgListener> listener_;
 };

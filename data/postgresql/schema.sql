@@ -635,6 +635,48 @@ CREATE TRIGGER dvozvrat_totals AFTER INSERT OR UPDATE OF id_tovar, kol, cena OR 
 CREATE TRIGGER ducenka_totals AFTER INSERT OR UPDATE OF id_tovar, kol, minus OR DELETE ON ducenka
     FOR EACH ROW EXECUTE FUNCTION movement_totals();
 
+-- Other workstations' lists learn of a save -----------------------------------------
+-- A row of a card, an article or a movement written sends, when its transaction commits,
+-- a notice on the channel velmar_change: the table, the row's key, and the article and
+-- the card it belongs to (a movement moved to another article sends both). The program
+-- listens on a connection of its own and leaves out the notices of its own saves (the
+-- server process that sent them).
+
+CREATE FUNCTION notify_change() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    changed jsonb;
+    article bigint;
+    card_id bigint;
+BEGIN
+    FOREACH changed IN ARRAY CASE TG_OP WHEN 'INSERT' THEN ARRAY[to_jsonb(new)]
+                                        WHEN 'DELETE' THEN ARRAY[to_jsonb(old)]
+                                        ELSE ARRAY[to_jsonb(old), to_jsonb(new)] END LOOP
+        IF TG_TABLE_NAME = 'card' THEN
+            article := NULL;
+            card_id := (changed->>'id')::bigint;
+        ELSIF TG_TABLE_NAME = 'tovar' THEN
+            article := (changed->>'id')::bigint;
+            card_id := (changed->>'id_card')::bigint;
+        ELSE
+            article := (changed->>'id_tovar')::bigint;
+            card_id := (SELECT id_card FROM tovar WHERE id = article);
+        END IF;
+        PERFORM pg_notify('velmar_change', json_build_object('table', TG_TABLE_NAME, 'id', (changed->>'id')::bigint,
+                                                             'article', article, 'card', card_id)::text);
+    END LOOP;
+    RETURN NULL;
+END $$;
+
+DO $$
+DECLARE
+    watched text;
+BEGIN
+    FOREACH watched IN ARRAY ARRAY['card', 'tovar', 'dprodano', 'dvozvrat', 'ducenka'] LOOP
+        EXECUTE format('CREATE TRIGGER %I AFTER INSERT OR UPDATE OR DELETE ON %I FOR EACH ROW '
+                       'EXECUTE FUNCTION notify_change()', watched || '_notify', watched);
+    END LOOP;
+END $$;
+
 -- The rows every new database holds -------------------------------------------------
 
 INSERT INTO edizm (id, name) VALUES (1, 'ШТ'), (2, 'ПАРА'), (3, 'КОМПЛ'), (4, 'КГ'), (5, 'М');

@@ -8,18 +8,26 @@ StatusPanelBar::StatusPanelBar(const QList<int> &widths, QWidget *parent) : QWid
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 1, 0, 0);
     layout->setSpacing(2);
-    for (int i = 0; i < widths.size(); ++i) {
-        auto *panel = new QLabel(this);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setContentsMargins(2, 0, 2, 0);
-        panel->setTextFormat(Qt::PlainText);
-        panels_ << panel;
-        widths_ << widths[i];
-        const bool last = i == widths.size() - 1;
-        layout->addWidget(panel, last ? 1 : 0);
+    for (int width : widths)
+        addPanel(width);
+}
+
+int StatusPanelBar::addPanel(int width)
+{
+    auto *panel = new QLabel(this);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setContentsMargins(2, 0, 2, 0);
+    panel->setTextFormat(Qt::PlainText);
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    if (!panels_.isEmpty())
+        row->setStretch(int(panels_.size()) - 1, 0);
+    panels_ << panel;
+    widths_ << width;
+    row->addWidget(panel, 1);
+    for (int i = qMax(0, int(panels_.size()) - 2); i < panels_.size(); ++i)
         fit(i);
-    }
+    return int(panels_.size()) - 1;
 }
 
 QString StatusPanelBar::text(int index) const

@@ -15,6 +15,8 @@ public:
     explicit StatusPanelBar(const QList<int> &widths, QWidget *parent = nullptr);
 
     int panelCount() const { return int(panels_.size()); }
+    // A panel after the others, which then reaches to the right edge; gives its index.
+    int addPanel(int width);
     QLabel *panel(int index) const { return panels_[index]; }
     QString text(int index) const;
     void setText(int index, const QString &text);

@@ -1,6 +1,7 @@
 // Several workstations on one store on a server: sales of one article saved at once all
 // counted, a record edited on two workstations refused on the second save, a save that
 // met another in a deadlock run again.
+#include "ChangeNotice.h"
 #include "Connection.h"
 #include "DatabaseFactory.h"
 #include "DocYearNumbers.h"
@@ -343,6 +344,47 @@ private slots:
         }
         QCOMPARE(scalar(*office, "Select count(*) from pg_class where relname = 'tovar'"), QString("1"));
         checkTotalsAsRecounted();
+    }
+
+    // A sale on another workstation reaches the office's card list as a notice, and the
+    // card's row is read again in place: the other rows and the current one stay. The
+    // office's own saves are not heard.
+    void noticeRefreshesRowInPlace()
+    {
+        Dataset cards(office.get());
+        cards.setSql({"Select *", "from qCardGrid", "Order By ID"});
+        cards.open();
+        QVERIFY(cards.locate("ID", 2));
+        const QVariant lowestBefore = cards.lookup("ID", 1, "Min");
+        QList<ChangeNotice> heard;
+        connect(office.get(), &Connection::changedElsewhere, &cards, [&](const QList<ChangeNotice> &notices) {
+            heard += notices;
+            for (const ChangeNotice &notice : notices)
+                cards.refreshRow("ID", notice.card);
+        });
+        QList<int> changedRows;
+        connect(&cards, &Dataset::rowChanged, &cards, [&](int row) { changedRows << row; });
+        // What the tests before saved on other connections is heard first.
+        QTest::qWait(300);
+        heard.clear();
+        changedRows.clear();
+
+        Till till(server.address());
+        till.sell(1, 10.05);
+        QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty(), 5000);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard.first().table, QString("dprodano"));
+        QCOMPARE(heard.first().article.toInt(), 1);
+        QCOMPARE(heard.first().card.toInt(), 1);
+        QCOMPARE(changedRows, QList<int>{0});
+        QCOMPARE(cards.currentRow(), 1);
+        QCOMPARE(cards.lookup("ID", 1, "Min").toString(), scalar(*office, "Select Min from qCardGrid where ID=1"));
+        QVERIFY(cards.lookup("ID", 1, "Min") != lowestBefore);
+
+        heard.clear();
+        office->execute("Insert into DProdano (ID_Tovar, DateZ, Kol, Cena) values (2, 46011, 1, 3.35)");
+        QTest::qWait(300);
+        QVERIFY(heard.isEmpty());
     }
 
     void cleanupTestCase()
