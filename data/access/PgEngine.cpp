@@ -110,6 +110,17 @@ int PgEngine::changes() const
 
 std::optional<Engine::Source> PgEngine::source(const QString &name)
 {
+    const QString key = name.toLower();
+    if (const auto known = sources_.constFind(key); known != sources_.cend())
+        return *known;
+    std::optional<Source> found = readSource(name);
+    if (found)
+        sources_.insert(key, *found);
+    return found;
+}
+
+std::optional<Engine::Source> PgEngine::readSource(const QString &name)
+{
     PgStatement kind(session_, QStringLiteral("SELECT c.relkind, c.relname, c.oid::bigint FROM pg_class c "
                                               "WHERE c.relkind IN ('r', 'v') AND lower(c.relname) = lower(?1) "
                                               "AND pg_table_is_visible(c.oid) ORDER BY c.relname = ?1 DESC LIMIT 1"));

@@ -2,6 +2,8 @@
 
 #include "Engine.h"
 
+#include <QHash>
+
 #include <memory>
 
 class PgListener;
@@ -46,6 +48,12 @@ public:
 
 private:
     QVariant single(const QString &sql, const QVariant &argument = QVariant());
+    std::optional<Source> readSource(const QString &name);
+
+    // The catalogue of each table or view a save has written, by lower-case name: every
+    // save asks for it, and reading it from the server took four round trips a save. The
+    // schema does not change while a workstation is connected (upgrades run before opening).
+    QHash<QString, Source> sources_;
 
     std::shared_ptr<PgSession> session_;
     // For the listener's connection (listenForChanges).
