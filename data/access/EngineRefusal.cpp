@@ -37,8 +37,28 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
         return QStringLiteral("Значение слишком велико для базы данных.");
     case Kind::Mismatch:
         return QStringLiteral("Значение не того типа, что ожидает база данных.");
+    case Kind::Disconnected:
+        return QStringLiteral("Нет связи с сервером базы данных. Повторите действие, когда связь восстановится.");
     default:
         return constraint(refusal, action, labelOf);
+    }
+}
+
+bool EngineRefusal::isFault(Kind kind)
+{
+    switch (kind) {
+    case Kind::Busy:
+    case Kind::ReadOnly:
+    case Kind::Denied:
+    case Kind::IoError:
+    case Kind::Full:
+    case Kind::Corrupt:
+    case Kind::NotADatabase:
+    case Kind::CantOpen:
+    case Kind::Disconnected:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -32,6 +32,7 @@ public:
         CantOpen,
         TooBig,
         Mismatch,
+        Disconnected, // the link to the server broke (a restart, the network)
         Other,      // worded as the engine said it
     };
     struct Refusal
@@ -50,6 +51,9 @@ public:
     static Action actionOf(const QString &sql);
 
     static QString wording(const Refusal &refusal, Action action = Action::Write, const LabelOf &labelOf = {});
+    // A fault of the file, the disk, the server or the link to it: nothing the user typed
+    // is wrong, and the same save may go through later.
+    static bool isFault(Kind kind);
 
 private:
     static QString constraint(const Refusal &refusal, Action action, const LabelOf &labelOf);

@@ -16,6 +16,12 @@ PgEngine::PgEngine(const QString &address, const QString &password)
     session_->conn = PgConnector::connect(address, password);
     // The server's notices (a savepoint released twice…) are not the clerk's business.
     PQsetNoticeProcessor(session_->conn, [](void *, const char *) {}, nullptr);
+    setUpSession();
+}
+
+// What every session of the program runs with, whoever made the database.
+void PgEngine::setUpSession()
+{
     execute(QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning"));
 }
 

@@ -47,6 +47,7 @@ public:
     std::vector<ChangeNotice> takeChanges() override;
 
 private:
+    void setUpSession();
     QVariant single(const QString &sql, const QVariant &argument = QVariant());
     std::optional<Source> readSource(const QString &name);
 

@@ -49,6 +49,15 @@ EngineRefusal::Kind PgRefusal::kindOf(const QByteArray &state)
     return Kind::Other;
 }
 
+// The client library's own words for a broken link ("server closed the connection
+// unexpectedly", "SSL SYSCALL error: EOF detected") carry no state; the server's
+// shutdown of a session does (57P01…).
+bool PgRefusal::linkLost(PGconn *conn, const QByteArray &state)
+{
+    return state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03"
+        || (conn && PQstatus(conn) == CONNECTION_BAD) || !conn;
+}
+
 EngineRefusal::Refusal PgRefusal::refusalOf(PGconn *conn, const PGresult *result)
 {
     EngineRefusal::Refusal refusal;
@@ -83,8 +92,8 @@ EngineRefusal::Refusal PgRefusal::refusalOf(PGconn *conn, const PGresult *result
     default:
         break;
     }
-    if (state.startsWith("08") || (!result && refusal.kind == EngineRefusal::Kind::Other))
-        refusal.engineText = QStringLiteral("Нет связи с сервером базы данных: %1").arg(refusal.engineText);
+    if (linkLost(conn, state))
+        refusal.kind = EngineRefusal::Kind::Disconnected;
     return refusal;
 }
 

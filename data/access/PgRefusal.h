@@ -24,6 +24,7 @@ public:
     static QString checkCondition(const QString &definition);
 
 private:
+    static bool linkLost(PGconn *conn, const QByteArray &state);
     static EngineRefusal::Kind kindOf(const QByteArray &state);
     static QString field(const PGresult *result, int code);
     static QString uniqueColumns(const PGresult *result);
