@@ -552,7 +552,7 @@ void TForm1::FormClose()
 
 void TForm1::ApplicationEvents1Exception(const QString &message)
 {
-    TApplication::messageBox(QStringLiteral("ОШИБКА:") + message);
+    TApplication::messageBox(QStringLiteral("ОШИБКА: ") + message);
 }
 
 // Cards and goods ------------------------------------------------------------------------

@@ -45,7 +45,7 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The program-wide error report: "ОШИБКА:" and the message, in a simple box.
+    // The program-wide error report: "ОШИБКА: " and the message, in a simple box.
     void ApplicationEvents1Exception(const QString &message);
 
     // The first showing runs the start-up sequence before the window appears;

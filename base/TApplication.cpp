@@ -127,12 +127,15 @@ void TApplication::keepCaptionWhole(QMessageBox &box)
 
 QMessageBox::StandardButton TApplication::messageBox(const QString &text, const QString &caption,
                                                      QMessageBox::Icon icon,
-                                                     QMessageBox::StandardButtons buttons)
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
 {
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
     QMessageBox box(icon, caption.isEmpty() ? title() : caption, displayText(text), buttons, owner);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     keepCaptionWhole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -49,10 +49,12 @@ public:
 
     // A modal message box over the active window, the title as caption when
     // caption is empty; returns the button pressed. The text is shown as displayText.
+    // Without a default button Enter presses the first accepting one (Yes, OK).
     static QMessageBox::StandardButton messageBox(
         const QString &text, const QString &caption = QString(),
         QMessageBox::Icon icon = QMessageBox::NoIcon,
-        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 private:
     static void applyHintHidePause(QObject *receiver);

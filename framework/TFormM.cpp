@@ -37,6 +37,21 @@ const QString viewSuffix = QStringLiteral(" [Только просмотр]");
 const QString requiredText = QStringLiteral("Не указано обязательное значение:\n");
 const QString saveErrorText = QStringLiteral("Проверьте полноту и правильность введенных данных!\n***\n");
 
+// A refused value is the user's to correct and is introduced as such; a fault of the
+// file, the disk, the server or the link to it is nothing the user typed, and says so
+// in its own words.
+QString saveFailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SqlError &error) {
+        if (EngineRefusal::isFault(error.refusal().kind))
+            return error.message();
+    } catch (...) {
+    }
+    return saveErrorText + TApplication::exceptionMessage(failure);
+}
+
 bool isEnter(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -335,7 +350,7 @@ void TFormM::_bOKClick()
         accept();
     } catch (...) {
         if (!explainedSaveFailure(std::current_exception()))
-            TApplication::messageBox(saveErrorText + TApplication::exceptionMessage(std::current_exception()));
+            TApplication::messageBox(saveFailureText(std::current_exception()));
         takeBackActivation(this);
     }
 }

@@ -78,7 +78,8 @@ public slots:
     virtual void _bOKClick();
     virtual void _bCancelClick();
     // A refused save the dialog words itself (and true); otherwise the general
-    // "Проверьте полноту…" message with the refusal follows.
+    // "Проверьте полноту…" message with the refusal follows (a fault of the store or
+    // the link to it is shown in its own words, without it).
     virtual bool explainedSaveFailure(std::exception_ptr failure);
     virtual void FormClose();
 

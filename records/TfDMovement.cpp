@@ -1,5 +1,6 @@
 #include "TfDMovement.h"
 
+#include "ArticleStock.h"
 #include "DataSource.h"
 #include "Dataset.h"
 #include "Field.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 
 namespace {
@@ -36,6 +38,19 @@ QString question(MovementCheck::Departure departure)
         break;
     }
     return QStringLiteral("Неправильно введена цена!\nСохранить?");
+}
+
+// The line under a question asked again at the save: the stock as it is in store now.
+QString stockNow(MovementCheck::Departure departure, const MovementCheck::Stock &now)
+{
+    if (departure == MovementCheck::Departure::Quantity)
+        return QStringLiteral("Текущий остаток: %1").arg(now.quantity);
+    return QStringLiteral("Текущая цена: %1").arg(QString::number(now.price, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+bool sameStock(const MovementCheck::Stock &a, const MovementCheck::Stock &b)
+{
+    return a.quantity == b.quantity && Kopecks::of(a.price) == Kopecks::of(b.price);
 }
 
 int widthOf(const QWidget *control, const QString &sample)
@@ -119,12 +134,76 @@ void TfDMovement::FormShow()
     DateZ->selectAll();
 }
 
+// The questions come before the base save (and so before its required fields), against
+// the stock the dialog read; the save itself checks again against the stock in store and
+// may ask again, as often as another till changes the stock meanwhile.
 void TfDMovement::_bOKClick()
 {
     keepMoneyToKopecks();
-    if (IsNew && !entriesConfirmed())
+    if (!IsNew) {
+        TFormM::_bOKClick();
         return;
-    TFormM::_bOKClick();
+    }
+    const MovementCheck::Stock read = stock();
+    const QList<MovementCheck::Departure> asked = departures(read);
+    if (!departuresConfirmed(asked, std::nullopt))
+        return;
+    answered_ = Answered{asked, read};
+    Dataset *edited = editedDataSet();
+    edited->setWriteCheck([this] { checkStockAtSave(); });
+    const auto uncheck = qScopeGuard([edited] { edited->setWriteCheck({}); });
+    for (;;) {
+        foundAtSave_.reset();
+        TFormM::_bOKClick();
+        if (!foundAtSave_ || !departuresConfirmed(foundAtSave_->departures, foundAtSave_->stock))
+            break;
+        answered_ = foundAtSave_;
+    }
+    answered_.reset();
+}
+
+void TfDMovement::checkStockAtSave()
+{
+    Dataset *edited = editedDataSet();
+    const QVariant article = edited->fieldByName(QStringLiteral("ID_Tovar"))->value();
+    if (article.isNull() || !edited->connection())
+        return;
+    // An article deleted meanwhile has no stock: the write's own refusal names that.
+    const std::optional<ArticleStock::Figures> figures = ArticleStock::atSave(*edited->connection(),
+                                                                              article.toLongLong());
+    if (!figures)
+        return;
+    MovementCheck::Stock now;
+    now.quantity = figures->quantity;
+    now.price = Kopecks::rounded(figures->price);
+    const QList<MovementCheck::Departure> found = departures(now);
+    if (found.isEmpty() || answeredFor(found, now))
+        return;
+    foundAtSave_ = Answered{found, now};
+    throw StockChanged();
+}
+
+bool TfDMovement::answeredFor(const QList<MovementCheck::Departure> &departures,
+                              const MovementCheck::Stock &stock) const
+{
+    if (!answered_ || !sameStock(answered_->stock, stock))
+        return false;
+    for (MovementCheck::Departure departure : departures) {
+        if (!answered_->departures.contains(departure))
+            return false;
+    }
+    return true;
+}
+
+bool TfDMovement::explainedSaveFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StockChanged &) {
+        return true;
+    } catch (...) {
+        return TFormM::explainedSaveFailure(failure);
+    }
 }
 
 // Kopecks divided by 100 give the same double as the two-decimal text the edit shows.
@@ -187,9 +266,9 @@ void TfDMovement::prefillNew()
     setToday(QStringLiteral("DateZ"));
 }
 
-QList<MovementCheck::Departure> TfDMovement::departures() const
+QList<MovementCheck::Departure> TfDMovement::departures(const MovementCheck::Stock &stock) const
 {
-    return MovementCheck::goodsLeaving(entry(), stock());
+    return MovementCheck::goodsLeaving(entry(), stock);
 }
 
 QWidget *TfDMovement::controlOf(MovementCheck::Departure departure) const
@@ -197,11 +276,15 @@ QWidget *TfDMovement::controlOf(MovementCheck::Departure departure) const
     return departure == MovementCheck::Departure::Price ? static_cast<QWidget *>(Cena) : Kol;
 }
 
-bool TfDMovement::entriesConfirmed()
+bool TfDMovement::departuresConfirmed(const QList<MovementCheck::Departure> &departures,
+                                      const std::optional<MovementCheck::Stock> &now)
 {
-    for (MovementCheck::Departure departure : departures()) {
-        const auto answer = TApplication::messageBox(question(departure), confirmCaption, QMessageBox::Question,
-                                                     QMessageBox::Yes | QMessageBox::No);
+    for (MovementCheck::Departure departure : departures) {
+        QString text = question(departure);
+        if (now)
+            text += QLatin1Char('\n') + stockNow(departure, *now);
+        const auto answer = TApplication::messageBox(text, confirmCaption, QMessageBox::Question,
+                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             controlOf(departure)->setFocus(Qt::OtherFocusReason);
             return false;

@@ -4,6 +4,8 @@
 #include "SharedQuery.h"
 #include "TFormM.h"
 
+#include <optional>
+
 class QGridLayout;
 class QLabel;
 class TwwDBDateTimePicker;
@@ -15,7 +17,14 @@ class TwwDBSpinEdit;
 // data module ties to the current article of qTovarTek. A new movement is proposed
 // from the article's current quantity KolTek, its current price CenaTek and today;
 // saving a new movement first puts every departure from them to the user as a Yes/No
-// question. Edited movements are saved without questions.
+// question ("Нет" the default: a stray Enter saves nothing). Edited movements are saved
+// without questions.
+//
+// The stock the dialog read may be stale by the time of the save: another till may have
+// sold the same article meanwhile. So the save checks again inside its write
+// transaction, against the article's kept stock as it is at that moment (ArticleStock);
+// a departure the user has not yet answered for that stock writes nothing, and its
+// question is asked again with the stock as it is now on a line of its own.
 //
 // Money is kept to whole kopecks (Kopecks): the price and markdown typed into a
 // movement are rounded to kopecks before they are checked and saved (the edits show two
@@ -52,7 +61,7 @@ protected:
     virtual void prefillNew();
     // Where a new movement departs from the stock, in the order of the questions.
     // Goods leaving the store: not more than the stock, at the current price.
-    virtual QList<MovementCheck::Departure> departures() const;
+    virtual QList<MovementCheck::Departure> departures(const MovementCheck::Stock &stock) const;
     // The control that a departure's question puts the focus on when the user says No.
     virtual QWidget *controlOf(MovementCheck::Departure departure) const;
 
@@ -66,14 +75,34 @@ protected:
     MovementCheck::Entry entry() const;
     MovementCheck::Stock stock() const;
 
+    // A stock departure found at the save is the dialog's to explain: it asks again.
+    bool explainedSaveFailure(std::exception_ptr failure) override;
+
 private:
-    // Asks each departure's question in turn; false once the user says No, with the
-    // focus on the departure's control.
-    bool entriesConfirmed();
+    // Departures the user answered Yes to, for the stock they were asked about.
+    struct Answered
+    {
+        QList<MovementCheck::Departure> departures;
+        MovementCheck::Stock stock;
+    };
+    // Thrown by the check at the save when the stock in store asks a new question.
+    struct StockChanged
+    {
+    };
+
+    // Asks each departure's question in turn, naming the stock now when it is given;
+    // false once the user says No, with the focus on the departure's control.
+    bool departuresConfirmed(const QList<MovementCheck::Departure> &departures,
+                             const std::optional<MovementCheck::Stock> &now);
+    // Inside the save's write transaction: the movement against the stock in store now.
+    void checkStockAtSave();
+    bool answeredFor(const QList<MovementCheck::Departure> &departures, const MovementCheck::Stock &stock) const;
     void keepMoneyToKopecks();
     // The value of a field of the current article, null when there is none.
     QVariant articleValue(const QString &fieldName) const;
 
+    std::optional<Answered> answered_;
+    std::optional<Answered> foundAtSave_;
     QGridLayout *columns_;
     int columnsUsed_ = 0;
     QWidget *lastField_ = nullptr;

@@ -21,9 +21,9 @@ void TfDUcenka::prefillNew()
     setToday(QStringLiteral("DateZ"));
 }
 
-QList<MovementCheck::Departure> TfDUcenka::departures() const
+QList<MovementCheck::Departure> TfDUcenka::departures(const MovementCheck::Stock &stock) const
 {
-    return MovementCheck::markdown(entry(), stock());
+    return MovementCheck::markdown(entry(), stock);
 }
 
 QWidget *TfDUcenka::controlOf(MovementCheck::Departure departure) const

@@ -19,6 +19,6 @@ public:
 protected:
     // Cena := CenaTek, then Kol := KolTek, then DateZ := today; Minus stays empty.
     void prefillNew() override;
-    QList<MovementCheck::Departure> departures() const override;
+    QList<MovementCheck::Departure> departures(const MovementCheck::Stock &stock) const override;
     QWidget *controlOf(MovementCheck::Departure departure) const override;
 };

@@ -694,6 +694,13 @@ auto Dataset::worded(EngineRefusal::Action action, Write write) const
     }
 }
 
+RowWriter Dataset::writer() const
+{
+    RowWriter writer(requireConnection(), sourceName());
+    writer.setCheck(writeCheck_);
+    return writer;
+}
+
 void Dataset::post()
 {
     checkActive();
@@ -703,7 +710,7 @@ void Dataset::post()
     refuseNulInText();
     if (state_ == State::Insert) {
         const int row = store_->appendRow(worded(EngineRefusal::Action::Write, [this] {
-            return RowWriter(requireConnection(), sourceName()).insert(columns_, buffer_);
+            return writer().insert(columns_, buffer_);
         }));
         if (filterRows_.isActive())
             filterRows_.appended(row);
@@ -716,7 +723,7 @@ void Dataset::post()
             changed = !RowWriter::sameValue(buffer_[c], original_[c]);
         if (changed) {
             const std::vector<QVariant> written = worded(EngineRefusal::Action::Write, [this] {
-                return RowWriter(requireConnection(), sourceName()).update(columns_, original_, buffer_);
+                return writer().update(columns_, original_, buffer_);
             });
             const int physical = storeRow(current_);
             for (int c = 0; c < columns_.size(); ++c)

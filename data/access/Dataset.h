@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@ class DataSource;
 class Field;
 class Parameter;
 class RowStore;
+class RowWriter;
 class Statement;
 
 // A named query over the program's database (objectName is its component name, "qFiz").
@@ -132,7 +134,13 @@ public:
 
     void append();
     void edit();
+    // Writes the record inside a write transaction of its own (or the caller's); the
+    // write check, when one is set, runs in it first.
     void post();
+    // A check of what the database holds at the moment of writing, run inside each
+    // post's write transaction before the record is written; an exception it throws
+    // leaves nothing written and the dataset editing. Empty: none.
+    void setWriteCheck(std::function<void()> check) { writeCheck_ = std::move(check); }
     void cancel();
     void deleteRecord();
 
@@ -177,6 +185,8 @@ signals:
 
 private:
     void refuseNulInText() const;
+    // The writer of a post, with the write check.
+    RowWriter writer() const;
     QString columnLabel(const QString &column) const;
     // Runs a write, wording a refusal of the database with the labels of the fields.
     template<class Write>
@@ -233,6 +243,8 @@ private:
     bool eof_ = true;
     std::vector<QVariant> buffer_;
     std::vector<QVariant> original_;
+
+    std::function<void()> writeCheck_;
 
     QString filter_;
     bool filtered_ = false;

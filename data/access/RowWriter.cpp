@@ -83,15 +83,17 @@ QString RowWriter::rowLock() const
     return connection_.engine()->rowLock();
 }
 
-// A save of its own runs whole once more when it met another workstation's save (a
-// deadlock, a serialization failure); a write inside a caller's transaction leaves that
-// to the caller, since only the whole transaction can run again.
+// A save of its own runs whole once more, its check included, when it met another
+// workstation's save (a deadlock, a serialization failure); a write inside a caller's
+// transaction leaves that to the caller, since only the whole transaction can run again.
 RowWriter::Row RowWriter::saved(const std::function<Row()> &write) const
 {
     const bool own = !connection_.inTransaction();
     for (int attempt = 1;; ++attempt) {
         try {
             TransactionGuard transaction(connection_);
+            if (check_)
+                check_();
             Row written = write();
             transaction.commit();
             return written;

@@ -28,6 +28,11 @@ public:
     // Throws SqlError when the source is not in the database.
     RowWriter(Connection &connection, const QString &sourceName);
 
+    // Runs inside the write transaction, before each write (and again when the write runs
+    // once more): a check of what the database holds at that moment. Throwing refuses
+    // the write with nothing written.
+    void setCheck(std::function<void()> check) { check_ = std::move(check); }
+
     // Each returns the record as the source holds it afterwards, by the dataset's
     // columns; a column the source lacks keeps the value given.
     Row insert(const QStringList &columns, const Row &values);
@@ -67,6 +72,7 @@ private:
     void exec(const QString &sql, const QVariantList &arguments) const;
 
     Connection &connection_;
+    std::function<void()> check_;
     QString name_;
     bool isView_ = false;
     QStringList sourceColumns_;

@@ -112,7 +112,7 @@ private slots:
         TApplication::handleException(std::make_exception_ptr(std::runtime_error("Таблица не найдена")));
         QCOMPARE(Modals::boxes().size(), 1);
         const Modals::Box box = Modals::lastBox();
-        QCOMPARE(box.text, QStringLiteral("ОШИБКА:Таблица не найдена"));
+        QCOMPARE(box.text, QStringLiteral("ОШИБКА: Таблица не найдена"));
         QCOMPARE(box.caption, QStringLiteral("Велмар"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
     }
