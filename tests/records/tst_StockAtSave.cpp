@@ -14,9 +14,13 @@
 #include "Field.h"
 #include "ProgramClock.h"
 #include "TfDMovement.h"
+#include "TDMSprav.h"
 #include "TfDProdano.h"
+#include "TwwDBSpinEdit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
 
@@ -300,7 +304,8 @@ void tst_StockAtSave::stockQuestionsDefaultToNo()
     f->showArticle(2);
     bool noIsDefault = false;
     Modals::onNextBox([&](QMessageBox *box) {
-        noIsDefault = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No);
+        noIsDefault = box->defaultButton()
+                   && static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
         QTest::keyClick(box, Qt::Key_Return);
     });
     TfDMovement *movement = dialog(QStringLiteral("fDProdano"));
