@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QTimer>
 
 ProgramEntry::ProgramEntry() = default;
 
@@ -55,8 +56,13 @@ bool ProgramEntry::mayStart(SingleInstanceMarker &marker)
     return answer == QMessageBox::Yes;
 }
 
+// Settings that cannot be written are told once, when the program is next idle, so the
+// write that found it (in the middle of the start, say) goes on.
 void ProgramEntry::openSettings()
 {
+    TIniFile::setOnUnwritable([](const QString &message) {
+        QTimer::singleShot(0, qApp, [message] { TApplication::messageBox(message, QString(), QMessageBox::Warning); });
+    });
     IniFile = std::make_unique<TIniFile>(AppDir + QStringLiteral("/Velmar.ini"));
 }
 

@@ -6,10 +6,10 @@
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <stdexcept>
 
 namespace {
 
@@ -28,13 +28,36 @@ SI_Error load(CSimpleIniA &ini, const QString &fileName)
     return ini.LoadFile(QFile::encodeName(fileName).constData());
 }
 
-[[noreturn]] void throwWriteError(const QString &fileName)
+std::function<void(const QString &)> &onUnwritable()
 {
-    const QString message = QStringLiteral("Не удалось записать файл настроек %1").arg(fileName);
-    throw std::runtime_error(message.toStdString());
+    static std::function<void(const QString &)> handler;
+    return handler;
 }
 
 } // namespace
+
+void TIniFile::setOnUnwritable(std::function<void(const QString &message)> handler)
+{
+    onUnwritable() = std::move(handler);
+}
+
+QString TIniFile::sessionKey(const QString &section, const QString &key)
+{
+    return section.toLower() + QLatin1Char('\n') + key.toLower();
+}
+
+void TIniFile::keepForSession(const QString &section, const QString &key, const QString &value)
+{
+    sessionOnly_.insert(sessionKey(section, key), value);
+    if (!writable_)
+        return;
+    writable_ = false;
+    if (onUnwritable())
+        onUnwritable()(QStringLiteral("Не удалось записать файл настроек %1.\n"
+                                      "Настройки будут действовать до конца работы программы, "
+                                      "но не сохранятся. Проверьте права на файл и на его папку.")
+                           .arg(QDir::toNativeSeparators(fileName_)));
+}
 
 TIniFile::TIniFile(const QString &fileName) : fileName_(fileName) {}
 
@@ -49,6 +72,8 @@ int TIniFile::readInteger(const QString &section, const QString &key, int defaul
 QString TIniFile::readString(const QString &section, const QString &key,
                              const QString &defaultValue) const
 {
+    if (const auto kept = sessionOnly_.constFind(sessionKey(section, key)); kept != sessionOnly_.cend())
+        return *kept;
     CSimpleIniA ini;
     if (load(ini, fileName_) < 0)
         return defaultValue;
@@ -64,10 +89,12 @@ void TIniFile::writeInteger(const QString &section, const QString &key, int valu
 void TIniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     CSimpleIniA ini;
-    if (load(ini, fileName_) < 0)
-        throwWriteError(fileName_);
-    ini.SetValue(utf8(section).constData(), utf8(key).constData(), utf8(value).constData());
     std::string text;
-    if (ini.Save(text, false) < 0 || !AtomicFile::write(fileName_, QByteArray::fromStdString(text)))
-        throwWriteError(fileName_);
+    const bool written = load(ini, fileName_) >= 0
+        && ini.SetValue(utf8(section).constData(), utf8(key).constData(), utf8(value).constData()) >= 0
+        && ini.Save(text, false) >= 0 && AtomicFile::write(fileName_, QByteArray::fromStdString(text));
+    if (written)
+        sessionOnly_.remove(sessionKey(section, key));
+    else
+        keepForSession(section, key, value);
 }

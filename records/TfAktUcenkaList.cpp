@@ -12,6 +12,7 @@
 #include "TFrameM.h"
 
 #include <QApplication>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -84,15 +85,31 @@ void TfAktUcenkaList::createLowerPane()
 void TfAktUcenkaList::FrameM1_dsDataChange(Field *field)
 {
     FrameM1->_dsDataChange(field);
+    readActRows();
+}
+
+// A markdown saved from the main window while the list was open belongs to the act of
+// its date: the act printed holds what the database holds.
+void TfAktUcenkaList::FrameM1_ReportClick(QObject *sender)
+{
+    FrameM1->_ReportClick(sender);
+    readActRows();
+    rAktUcenka->FrameM1_ReportClick();
+}
+
+void TfAktUcenkaList::readActRows()
+{
     spAktUcenka->close();
     spAktUcenka->paramByName(QStringLiteral("pDate"))->setValue(currentActDate());
     spAktUcenka->open();
 }
 
-void TfAktUcenkaList::FrameM1_ReportClick(QObject *sender)
+// Markdowns saved while the list was hidden show when it is shown again.
+void TfAktUcenkaList::showEvent(QShowEvent *event)
 {
-    FrameM1->_ReportClick(sender);
-    rAktUcenka->FrameM1_ReportClick();
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && FrameM1->dataSet() && FrameM1->dataSet()->isActive())
+        readActRows();
 }
 
 void TfAktUcenkaList::FrameM1_EditClick(QObject *sender)

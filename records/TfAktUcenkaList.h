@@ -33,7 +33,12 @@ public:
     void FrameM1_ReportClick(QObject *sender);
     void FrameM1_EditClick(QObject *sender);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The rows of the act now current, read again from the database.
+    void readActRows();
     void createUpperPane();
     void createLowerPane();
     QVariant currentActDate() const;

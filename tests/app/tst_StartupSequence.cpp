@@ -122,13 +122,31 @@ private slots:
         QVERIFY(!QFile::exists(iniPath()));
     }
 
-    void failedStepIsReportedAndEndsSequenceThere()
+    // A settings file that cannot be written (a read-only program folder) is told once;
+    // the start goes on with the count kept for the session, the lists open.
+    void unwritableSettingsAreToldOnceAndTheStartGoesOn()
     {
         const QString unwritable = QDir(shell_->folder()).filePath(QStringLiteral("нет-папки/Velmar.ini"));
         IniFile = std::make_unique<TIniFile>(unwritable);
+        QStringList told;
+        TIniFile::setOnUnwritable([&told](const QString &message) { told << message; });
+        QVERIFY(runAnswering(fPath_->bOk));
+        TIniFile::setOnUnwritable(nullptr);
+        QVERIFY(reported_.isEmpty());
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QDir::toNativeSeparators(unwritable)));
+        QCOMPARE(formRes_->Label6->text(), QStringLiteral("Количество запусков программы: 1"));
+        QCOMPARE(CardSortField, QStringLiteral("id"));
+        for (Dataset *query : shell_->dataModule()->findChildren<Dataset *>())
+            QVERIFY2(query->isActive(), qPrintable(query->objectName()));
+    }
+
+    void failedStepIsReportedAndEndsSequenceThere()
+    {
+        IniFile.reset();
         QVERIFY(runAnswering(fPath_->bOk)); // the main window is shown all the same
         QCOMPARE(reported_.size(), 1);
-        QVERIFY(reported_.first().contains(unwritable));
+        QVERIFY(reported_.first().contains(QStringLiteral("Velmar.ini")));
         QCOMPARE(formRes_->Label2->text(), QStringLiteral("Местоположение БД: ") + shell_->databasePath());
         QVERIFY(formRes_->Label6->text().isEmpty());
         QVERIFY(CardSortField.isEmpty());

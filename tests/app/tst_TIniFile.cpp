@@ -1,11 +1,11 @@
 #include "TIniFile.h"
 #include "VelmarTestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <stdexcept>
 
 class tst_TIniFile : public QObject
 {
@@ -79,16 +79,30 @@ private slots:
         QCOMPARE(ini.readString("Layout", "Имя", QString()), QStringLiteral("Товар"));
     }
 
-    void writeThatFailsNamesTheFile()
+    // A file that cannot be written keeps what was written for the session and is told
+    // once, naming the file; once it can be written again the value reaches it.
+    void unwritableFileKeepsValuesForTheSession()
     {
         const QString unreachable = dir_.filePath(QStringLiteral("нет-такой-папки/Velmar.ini"));
+        QStringList told;
+        TIniFile::setOnUnwritable([&told](const QString &message) { told << message; });
         TIniFile ini(unreachable);
-        try {
-            ini.writeInteger("Start", "Count", 1);
-            QFAIL("the write did not fail");
-        } catch (const std::runtime_error &e) {
-            QVERIFY(QString::fromUtf8(e.what()).contains(unreachable));
-        }
+        ini.writeInteger("Start", "Count", 1);
+        ini.writeString("Server", "Host", "касса");
+        ini.writeInteger("start", "count", 2);
+        TIniFile::setOnUnwritable(nullptr);
+
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QDir::toNativeSeparators(unreachable)));
+        QVERIFY(!ini.isWritable());
+        QCOMPARE(ini.readInteger("START", "Count", 0), 2);
+        QCOMPARE(ini.readString("Server", "host", QString()), QStringLiteral("касса"));
+        QVERIFY(!QFile::exists(unreachable));
+
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("нет-такой-папки")));
+        ini.writeInteger("Start", "Count", 3);
+        QCOMPARE(contents(unreachable).trimmed(), QStringLiteral("[Start]\nCount=3"));
+        QCOMPARE(ini.readInteger("Start", "Count", 0), 3);
     }
 };
 

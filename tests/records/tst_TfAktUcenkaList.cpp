@@ -34,6 +34,7 @@ private slots:
     void emptyListShowsEmptyLowerPane();
     void newActShowsItsRowsBelow();
     void searchesWithinLatestYear();
+    void markdownsSavedWhileHiddenShowWhenShownAgain();
 
 private:
     // The goods named in the lower pane, sorted.
@@ -154,6 +155,22 @@ void tst_TfAktUcenkaList::searchesWithinLatestYear()
 
     QCOMPARE(year, QString::number(ActsFixture::year(1)));
     QCOMPARE(found, QStringLiteral("2"));
+}
+
+// The list is shown again after a markdown of the act's date was saved elsewhere.
+void tst_TfAktUcenkaList::markdownsSavedWhileHiddenShowWhenShownAgain()
+{
+    const QDate day(ActsFixture::year(1), 3, 10);
+    f->addMarkdown(1, 1, day);
+    f->addAct(1, 1, day);
+    f->openActs();
+    list->show();
+    QCOMPARE(markdownsShown(), QStringList({"ЧАСЫ"}));
+    list->hide();
+    f->addMarkdown(2, 3, day);
+    list->show();
+    QCOMPARE(markdownsShown(), QStringList({"ВАЗА", "ЧАСЫ"}));
+    list->hide();
 }
 
 VELMAR_TEST_MAIN(tst_TfAktUcenkaList)

@@ -194,6 +194,27 @@ private slots:
         QCOMPARE(cell(sheet, "E" + QString::number(17 + count)),
                  (QJsonArray{"str", query("qConst")->fieldByName("Tovaroved")->asString()}));
     }
+
+    // A markdown of the act's date saved from the main window while the list is open:
+    // the act printed holds it.
+    void markdownSavedMeanwhileIsPrintedInTheAct()
+    {
+        TfAktUcenkaList *list = store_->markdownActList();
+        opensInto(*list->rAktUcenka);
+        Dataset *acts = query("qAktUcenka");
+        const int before = list->spAktUcenka->recordCount();
+        acts->connection()->execute(QStringLiteral("INSERT INTO DUcenka (ID_Tovar, DateZ, Kol, Cena, Minus) "
+                                                   "SELECT (SELECT min(Id) FROM Tovar), DateZ, 1, 10, 1 "
+                                                   "FROM AktUcenka WHERE Id = %1")
+                                        .arg(acts->fieldByName("Id")->asInteger()));
+
+        list->FrameM1->_Report->click();
+        QCOMPARE(opened_.size(), 1);
+        const QJsonObject sheet = actSheet(opened_.first());
+        const QString total = QString::number(10 + before + 1);
+        QCOMPARE(cell(sheet, "A" + total), (QJsonArray{"str", "Итого:"}));
+        QCOMPARE(list->spAktUcenka->recordCount(), before + 1);
+    }
 };
 
 VELMAR_TEST_MAIN(tst_PrintedActs)

@@ -117,6 +117,13 @@ private slots:
         QTest::newRow("sale moved to another article")
             << "UPDATE qDProdano SET ID_Tovar = 2 WHERE ID = 1"
             << QStringList{"1|1|5|80.0", "2|2|-1|50.0"} << QStringList{"1|5|5", "2|-1|-1"};
+        QTest::newRow("return moved to another article")
+            << "INSERT INTO qDVozvrat VALUES (1, 1, 45003, 1, 80, 1, NULL);"
+               "UPDATE qDVozvrat SET ID_Tovar = 2 WHERE ID = 1"
+            << QStringList{"1|1|3|80.0", "2|2|0|50.0"} << QStringList{"1|3|3", "2|0|0"};
+        QTest::newRow("markdown moved to another article")
+            << "UPDATE qDUcenka SET ID_Tovar = 2 WHERE ID = 1"
+            << QStringList{"1|1|3|100.0", "2|2|1|30.0"} << QStringList{"1|3|3", "2|1|1"};
         QTest::newRow("sale quantity changed") << "UPDATE qDProdano SET Kol = 5 WHERE ID = 1"
             << QStringList{"1|1|0|80.0", "2|2|1|50.0"} << QStringList{"1|0|0", "2|1|1"};
         QTest::newRow("sale deleted") << "DELETE FROM qDProdano WHERE ID = 1"
