@@ -91,9 +91,9 @@ void BackupCommands::restoreCopy()
 {
     Connection *connection = openConnection();
     const QString path = connection->path();
-    if (PgAddress::isServer(path)) {
+    if (auto *server = dynamic_cast<PgEngine *>(connection->engine())) {
         QMessageBox::information(parent_, QStringLiteral("Восстановление из резервной копии"),
-                                 ServerBackup::restoreByAdministrator(path));
+                                 ServerBackup::restoreByAdministrator(path, server->databaseOwner(), server->user()));
         return;
     }
     const QString folder = BackupFolder::of(path);

@@ -1,7 +1,5 @@
 #include "ServerBackup.h"
 
-#include "Connection.h"
-
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -129,21 +127,55 @@ QString ServerBackup::dumpByAdministrator(const QString &address, const QString 
                .arg(archiveName(address, now), quoted(databaseName(address)));
 }
 
-QString ServerBackup::restoreByAdministrator(const QString &address)
+QString ServerBackup::restoreByAdministrator(const QString &address, const QString &owner, const QString &clerk)
 {
-    const QString database = databaseName(address);
-    const QString fresh = quoted(database + QStringLiteral("_restored"));
+    const QString fresh = databaseName(address) + QStringLiteral("_restored");
+    const QString ownersAddress = quoted(addressAs(address, owner, fresh));
     return QStringLiteral("База данных на сервере из программы не восстанавливается: с ней могут работать "
-                          "другие рабочие места.\n\n"
-                          "Администратор сервера восстанавливает копию (архив pg_dump) в новую пустую базу данных "
-                          "от имени владельца схемы:\n\n"
-                          "createdb -E UTF8 -l C.UTF-8 -T template0 %1\n"
-                          "pg_restore --exit-on-error --single-transaction --no-owner --dbname=%1 АРХИВ.dump\n"
-                          "psql --dbname=%1 --command=\"ALTER DATABASE %1 SET velmar.schema_version = '%2'\"\n\n"
-                          "Затем программа открывает новую базу (при запуске: сервер, база данных %1), "
+                          "другие рабочие места. Копию (архив pg_dump) восстанавливают в новую пустую базу данных.\n\n"
+                          "1. Администратор сервера создаёт её на сервере, владельцем — роль %1, владельца схемы "
+                          "нынешней базы:\n\n"
+                          "sudo -u postgres createdb -O %1 -E UTF8 -l C.UTF-8 -T template0 %2\n\n"
+                          "2. Владелец схемы (%1) восстанавливает в неё архив и даёт права рабочим местам "
+                          "(роли %3):\n\n"
+                          "pg_restore --exit-on-error --single-transaction --no-owner --no-privileges "
+                          "--dbname=%4 АРХИВ.dump\n"
+                          "velmar-dbtool --grant-to %3 %4\n\n"
+                          "Затем программа открывает новую базу (при запуске: сервер, база данных %2), "
                           "а прежнюю администратор переименовывает или удаляет, когда с ней никто не работает.")
-        .arg(fresh)
-        .arg(Connection::schemaVersion);
+        .arg(quoted(owner), quoted(fresh), quoted(clerk), ownersAddress);
+}
+
+// The same server as address, the database given, as role: the address that the owner's
+// commands take (the workstation's own items, its certificate among them, left out).
+QString ServerBackup::addressAs(const QString &address, const QString &role, const QString &database)
+{
+    const QUrl url(address);
+    const QUrlQuery query(url);
+    QString host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    if (host.isEmpty())
+        host = url.host(QUrl::FullyDecoded);
+    QString port = query.queryItemValue(QStringLiteral("port"), QUrl::FullyDecoded);
+    if (port.isEmpty() && url.port() > 0)
+        port = QString::number(url.port());
+    // A socket's folder stands in the query, a name or a number in the address itself.
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/'))) {
+        QUrlQuery items;
+        if (!host.isEmpty())
+            items.addQueryItem(QStringLiteral("host"), host);
+        if (!port.isEmpty())
+            items.addQueryItem(QStringLiteral("port"), port);
+        items.addQueryItem(QStringLiteral("user"), role);
+        return QStringLiteral("postgresql:///%1?%2").arg(database, items.toString(QUrl::FullyEncoded));
+    }
+    QUrl result;
+    result.setScheme(QStringLiteral("postgresql"));
+    result.setUserName(role);
+    result.setHost(host);
+    if (!port.isEmpty())
+        result.setPort(port.toInt());
+    result.setPath(QLatin1Char('/') + database);
+    return result.toString(QUrl::FullyEncoded);
 }
 
 QString ServerBackup::databaseName(const QString &address)

@@ -13,8 +13,9 @@ class QProcessEnvironment;
 // list (no shell) and the password in its environment, never on its command line; the
 // archive is then read through by pg_restore --list, as a file's copy is checked. Where
 // this computer has no pg_dump, or one older than the server (which pg_dump refuses), and
-// for every restore, the program says what the server's administrator runs instead: a
-// live store that other workstations use is not replaced from a workstation.
+// for every restore, the program says what the server's administrator and the schema's
+// owner run instead: a live store that other workstations use is not replaced from a
+// workstation.
 class ServerBackup
 {
 public:
@@ -40,11 +41,14 @@ public:
 
     // What the administrator runs on the server to make the archive, after why.
     static QString dumpByAdministrator(const QString &address, const QString &why, const QDateTime &now);
-    // What the administrator runs to restore an archive into an empty database.
-    static QString restoreByAdministrator(const QString &address);
+    // What the server's administrator and the schema's owner run to restore an archive
+    // into a new database: the administrator makes it for owner, the owner restores into it
+    // and gives clerk (the workstations' role) its rights.
+    static QString restoreByAdministrator(const QString &address, const QString &owner, const QString &clerk);
 
 private:
     static QString databaseName(const QString &address);
+    static QString addressAs(const QString &address, const QString &role, const QString &database);
     static QString quoted(const QString &word);
     // Runs program to its end; its standard output. Throws with its error output.
     static QByteArray run(const QString &program, const QStringList &arguments,

@@ -8,7 +8,7 @@
 -- the end of this file; the program never writes them.
 
 PRAGMA foreign_keys = ON;
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 BEGIN;
 

@@ -59,7 +59,7 @@ public:
     const QVariantMap &statementParams() const;
 
     // The schema version that this program reads and writes.
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
 
 signals:
     // Before the database is closed: datasets on this connection close and let go of it.

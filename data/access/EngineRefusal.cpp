@@ -21,8 +21,9 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
         return QStringLiteral("Файл базы данных открыт только для чтения: изменения не могут быть сохранены. "
                               "Проверьте права на файл и на его папку.");
     case Kind::Denied:
-        return QStringLiteral("Нет прав на это действие в базе данных на сервере. "
-                              "Права рабочих мест даёт администратор базы данных.");
+        // Which right is missing, for whom, and who gives it (PgDenial).
+        return QStringLiteral("Нет прав на это действие в базе данных на сервере: %1")
+            .arg(refusal.detail.isEmpty() ? refusal.engineText : refusal.detail);
     case Kind::IoError:
         return QStringLiteral("Ошибка чтения или записи файла базы данных на диске (%1).").arg(refusal.engineText);
     case Kind::Full:

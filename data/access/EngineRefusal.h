@@ -24,7 +24,7 @@ public:
         Constraint, // another constraint or a trigger's own text; detail: what followed the colon
         Busy,
         ReadOnly,
-        Denied,     // the server's role has no right to it
+        Denied,     // the server's role has no right to it; detail: which, for whom, who gives it
         IoError,
         Full,
         Corrupt,

@@ -19,10 +19,15 @@ PgEngine::PgEngine(const QString &address, const QString &password)
     setUpSession();
 }
 
-// What every session of the program runs with, whoever made the database.
+// What every session of the program runs with, whoever made or restored the database.
+// The planner's costs are those of a store whose working set stays in the server's memory:
+// a page read anywhere costs about what the next one does, so one month's cards find their
+// consignors by key instead of reading all of them for a hash; and the card list's joins
+// and sort keep to memory instead of spilling into batches.
 void PgEngine::setUpSession()
 {
-    execute(QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning"));
+    execute(QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning; "
+                           "SET random_page_cost = 1.1; SET work_mem = '64MB'"));
 }
 
 PgEngine::~PgEngine()
@@ -49,8 +54,34 @@ void PgEngine::checkProgramDatabase(int schemaVersion)
             throw SqlError(QStringLiteral("В базе данных на сервере нет таблиц программы (нет таблицы %1).")
                                .arg(QString::fromLatin1(table)));
     }
-    const int version = single(QStringLiteral("SELECT current_setting('velmar.schema_version', true)")).toInt();
+    const int version = storedSchemaVersion();
+    // The workstations' role cannot upgrade a store: its owner does.
+    if (version > 0 && version < schemaVersion)
+        throw SqlError(QStringLiteral("База данных старой версии (версия схемы %1) не обновлена до версии %2 "
+                                      "этой программы.\nБазу данных на сервере обновляет владелец её схемы: "
+                                      "velmar-dbtool --upgrade 'postgresql://владелец@сервер/%3'")
+                           .arg(version)
+                           .arg(schemaVersion)
+                           .arg(QString::fromUtf8(PQdb(session_->conn))));
     checkSchemaVersion(version, schemaVersion);
+}
+
+int PgEngine::storedSchemaVersion()
+{
+    if (single(QStringLiteral("SELECT to_regclass('schemaversion') IS NOT NULL")).toBool())
+        return single(QStringLiteral("SELECT version FROM schemaversion")).toInt();
+    return single(QStringLiteral("SELECT current_setting('velmar.schema_version', true)")).toInt();
+}
+
+QString PgEngine::user() const
+{
+    return session_->conn ? QString::fromUtf8(PQuser(session_->conn)) : QString();
+}
+
+QString PgEngine::databaseOwner()
+{
+    return single(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"))
+        .toString();
 }
 
 int PgEngine::serverVersion() const

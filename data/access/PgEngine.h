@@ -25,8 +25,14 @@ public:
     ~PgEngine() override;
 
     // Throws SqlError when the database lacks the program's tables or has another
-    // schema version (the setting velmar.schema_version of the database).
+    // schema version (storedSchemaVersion).
     void checkProgramDatabase(int schemaVersion);
+    // The schema version the store carries: the row of its table schemaversion, or, in a
+    // store made before that table, the database's setting velmar.schema_version; 0 for none.
+    int storedSchemaVersion();
+    // The role this session logged in as, and the role that owns the database.
+    QString user() const;
+    QString databaseOwner();
     // The server's version as libpq gives it: 150018 for 15.18.
     int serverVersion() const;
 

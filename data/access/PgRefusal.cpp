@@ -1,5 +1,6 @@
 #include "PgRefusal.h"
 
+#include "PgDenial.h"
 #include "SqlError.h"
 
 #include <QRegularExpression>
@@ -81,6 +82,9 @@ EngineRefusal::Refusal PgRefusal::refusalOf(PGconn *conn, const PGresult *result
     case EngineRefusal::Kind::Constraint:
         // A trigger's RAISE: its own text, read as the file engine reads a RAISE.
         refusal.detail = refusal.engineText.section(QLatin1Char(':'), 1).trimmed();
+        break;
+    case EngineRefusal::Kind::Denied:
+        refusal.detail = PgDenial::explain(QString::fromUtf8(conn ? PQuser(conn) : ""), refusal.engineText);
         break;
     case EngineRefusal::Kind::TooBig:
     case EngineRefusal::Kind::Mismatch:

@@ -1,5 +1,6 @@
 // velmar-dbtool: makes a new store of the program, empty or with a demo store, in a
-// database file or on a PostgreSQL server, and copies a store between the two.
+// database file or on a PostgreSQL server, copies a store between the two, upgrades one
+// and gives the workstations' role its rights on a server's.
 #include "DatabaseFactory.h"
 #include "DemoStoreGenerator.h"
 #include "PgAddress.h"
@@ -85,6 +86,20 @@ void makeOnServer(const QString &address, const QCommandLineParser &options)
     copyStore(file, address);
 }
 
+// An existing store brought to the program's schema version, saying from which.
+void upgradeStore(const QString &path)
+{
+    const int before = SchemaUpgrade::version(path);
+    const QString copy = SchemaUpgrade::upgrade(path, QDateTime::currentDateTime());
+    if (before == SchemaUpgrade::currentVersion()) {
+        std::printf("База данных уже версии %d.\n", before);
+        return;
+    }
+    std::printf("База данных обновлена с версии %d до версии %d.\n", before, SchemaUpgrade::currentVersion());
+    if (!copy.isEmpty())
+        std::printf("Копия прежнего файла: %s\n", qPrintable(copy));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,6 +121,8 @@ int main(int argc, char *argv[])
         {"years", "Years that the cards cover.", "n"},
         {"until", "Last day of the demo data, YYYY-MM-DD (default today).", "date"},
         {"if-missing", "When the file already exists, only bring it to the current schema version."},
+        {"upgrade", "Bring the existing store at the target (a file or a postgresql:// address) to the current "
+                    "schema version; on a server, run as the schema's owner."},
         {"copy", "Copy the store at FROM (a file or a postgresql:// address) into the target.", "from"},
         {"grant-to", "Give a role the program's rights on the store at a postgresql:// address "
                      "(rows, not the schema); run as the schema's owner.", "role"},
@@ -118,6 +135,8 @@ int main(int argc, char *argv[])
     try {
         if (options.isSet("grant-to")) {
             DatabaseFactory::grantProgramRights(path, options.value("grant-to"));
+        } else if (options.isSet("upgrade")) {
+            upgradeStore(path);
         } else if (options.isSet("copy")) {
             copyStore(options.value("copy"), path);
         } else if (PgAddress::isServer(path)) {

@@ -2,8 +2,9 @@
 -- clerk), named in the session's setting velmar.clerk: it reads and writes the rows of
 -- every table, edits through the saved queries, takes keys from the sequences (and moves
 -- them past a key given by hand, the <table>_keys triggers), and runs the schema's
--- functions. It owns nothing, so it cannot drop, alter or make a table; the schema stays
--- the owner's, who runs this (velmar-dbtool --grant-to) and the upgrade steps.
+-- functions; it reads the schema's version and does not write it. It owns nothing, so it
+-- cannot drop, alter or make a table; the schema stays the owner's, who runs this
+-- (velmar-dbtool --grant-to) and the upgrade steps.
 DO $$
 DECLARE
     clerk text := current_setting('velmar.clerk');
@@ -14,6 +15,11 @@ BEGIN
     EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), clerk);
     EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', clerk);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %I', clerk);
+    -- The schema's version is the owner's to write, in the upgrade steps (a store made
+    -- before version 4 has its table from the upgrade, which gives the same rights).
+    IF to_regclass('schemaversion') IS NOT NULL THEN
+        EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON schemaversion FROM %I', clerk);
+    END IF;
     EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %I', clerk);
     EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO %I', clerk);
     -- Tables, sequences and functions that later upgrade steps of the owner make.

@@ -703,8 +703,13 @@ INSERT INTO "references" (master, detail, detailrus, detailsql, id_master) VALUE
     ('Tovar',   'DVozvrat', 'Возвраты',                'qDVozvrat', 'ID_Tovar'),
     ('Tovar',   'DUcenka',  'Уценки',                  'qDUcenka',  'ID_Tovar');
 
--- The schema's version, the counterpart of the file's user_version: a setting of the
--- database, read by every new session.
-DO $$ BEGIN
-    EXECUTE format('ALTER DATABASE %I SET velmar.schema_version = %L', current_database(), '3');
-END $$;
+-- The schema's version, the counterpart of the file's user_version: one row of a table of
+-- the schema, so that pg_dump and pg_restore carry it with the rows and its owner needs no
+-- right beyond the schema's own to set it (a setting of the database needs a superuser).
+-- The workstations' role reads it only (rights.sql). The file has no such table: its
+-- version stands in the file's header.
+CREATE TABLE schemaversion (
+    version integer NOT NULL CHECK (version > 0)
+);
+CREATE UNIQUE INDEX schemaversion_one_row ON schemaversion ((true));
+INSERT INTO schemaversion (version) VALUES (4);

@@ -60,15 +60,6 @@ void DatabaseFactory::createOnServer(Engine &engine)
         "END $$;"));
     engine.execute(builtIn(QStringLiteral("postgresql/functions.sql")));
     engine.execute(builtIn(QStringLiteral("postgresql/schema.sql")));
-    // A store's working set stays in the server's memory: reading a page anywhere costs
-    // about what reading the next one does, so index lookups win where they should (the
-    // consignors of one month's cards found by key, not by reading all of them); and a
-    // list's joins and sorts keep to memory instead of spilling to temporary files.
-    engine.execute(QStringLiteral(
-        "DO $$ BEGIN"
-        "  EXECUTE format('ALTER DATABASE %I SET random_page_cost = 1.1', current_database());"
-        "  EXECUTE format('ALTER DATABASE %I SET work_mem = %L', current_database(), '64MB');"
-        "END $$;"));
 }
 
 void DatabaseFactory::grantProgramRights(const QString &address, const QString &role)

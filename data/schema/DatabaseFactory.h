@@ -18,7 +18,7 @@ public:
 
     // Makes the program's schema (data/postgresql/functions.sql and schema.sql) in the
     // empty database at a postgresql:// address, in one transaction, with the schema
-    // version in the database's setting velmar.schema_version. Refuses (SqlError) a
+    // version in its table schemaversion. Refuses (SqlError) a
     // database that has tables already, so that no store is ever overwritten.
     static void createOnServer(const QString &address);
     // The same inside the transaction that the caller has open on engine (a server's),

@@ -21,32 +21,75 @@
 
 namespace {
 
-// The ordered steps. Each names the version it makes and the statements that move data
-// between versions; they run after the new tables exist and while the old ones are still
-// there as "old_<name>". Rows of a table kept under its name move by themselves.
+// The ordered steps of a file. Each names the version it makes, whether the file's tables
+// change (then every table is rebuilt from the built-in schema) and the statements that move
+// data between versions; they run after the new tables exist and while the old ones are
+// still there as "old_<name>". Rows of a table kept under its name move by themselves.
 struct Step
 {
     int version;
+    bool rebuildsTables;
     const char *sql;
 };
 
 const Step steps[] = {
     // Version 2: CHECKs for 32-bit numbers and money, the year column of the markdown
     // acts with their numbers unique within a year. The rows move unchanged.
-    {2, ""},
+    {2, true, ""},
     // Version 3: the payouts to consignors (Vyplata), the commission of each article's
     // sales in TovarSum and the consignors' settlement FizSum, both counted by the
     // recount at the end. The payouts' link joins the links of the file.
-    {3, "INSERT INTO \"old_References\" (Master, Detail, DetailRus, DetailSQL, Id_Master) "
-        "SELECT 'Fiz', 'Vyplata', 'Выплаты комитентам', 'qVyplata', 'Id_Fiz' WHERE NOT EXISTS "
-        "(SELECT 1 FROM \"old_References\" WHERE Detail = 'Vyplata' AND Id_Master = 'Id_Fiz')"},
+    {3, true,
+     "INSERT INTO \"old_References\" (Master, Detail, DetailRus, DetailSQL, Id_Master) "
+     "SELECT 'Fiz', 'Vyplata', 'Выплаты комитентам', 'qVyplata', 'Id_Fiz' WHERE NOT EXISTS "
+     "(SELECT 1 FROM \"old_References\" WHERE Detail = 'Vyplata' AND Id_Master = 'Id_Fiz')"},
+    // Version 4: a server's store keeps its version in a table; a file keeps it in its
+    // header, so its tables stay those of version 3 and only user_version changes.
+    {4, false, ""},
 };
 
-// The ordered steps of a database on a server, each run in the upgrade's transaction
-// in the server's dialect. None yet: the program makes a server store at version 3, the
-// first it knows there (no step leads to it), so an older one is refused.
-const Step serverSteps[] = {
+// The ordered steps of a database on a server, each run in the upgrade's transaction in
+// the server's dialect, before the new version is written into schemaversion.
+struct ServerStep
+{
+    int version;
+    const char *sql;
+};
+
+const ServerStep serverSteps[] = {
+    // The program made its first server stores at version 3: none leads there.
     {3, nullptr},
+    // Version 4: the version moves from the database's setting velmar.schema_version (a
+    // superuser's to set, and lost by pg_dump and pg_restore) into a table of the schema.
+    // The roles that read the store (the workstations') read the version and write nothing
+    // there, whatever the owner's default privileges gave them on the new table. The old
+    // setting goes where this role may remove it; elsewhere it stays, unread.
+    {4, R"sql(
+CREATE TABLE schemaversion (
+    version integer NOT NULL CHECK (version > 0)
+);
+CREATE UNIQUE INDEX schemaversion_one_row ON schemaversion ((true));
+INSERT INTO schemaversion (version) VALUES (3);
+DO $$
+DECLARE
+    reader text;
+BEGIN
+    FOR reader IN SELECT DISTINCT a.grantee::regrole::text FROM pg_class c, aclexplode(c.relacl) a
+                  WHERE c.oid = 'schemaversion'::regclass AND a.grantee NOT IN (0, c.relowner) LOOP
+        EXECUTE format('REVOKE ALL ON schemaversion FROM %s', reader);
+    END LOOP;
+    FOR reader IN SELECT DISTINCT a.grantee::regrole::text FROM pg_class c, aclexplode(c.relacl) a
+                  WHERE c.oid = 'const'::regclass AND a.privilege_type = 'SELECT'
+                    AND a.grantee NOT IN (0, c.relowner) LOOP
+        EXECUTE format('GRANT SELECT ON schemaversion TO %s', reader);
+    END LOOP;
+    BEGIN
+        EXECUTE format('ALTER DATABASE %I RESET velmar.schema_version', current_database());
+    EXCEPTION WHEN insufficient_privilege THEN
+        NULL;
+    END;
+END $$;
+)sql"},
 };
 
 struct SchemaObject
@@ -177,7 +220,14 @@ void rebuild(SqliteHandle &db, int fromVersion)
     const QStringList broken = column(db, QStringLiteral("PRAGMA foreign_key_check"));
     if (!broken.isEmpty())
         fail(QStringLiteral("ссылки на несуществующие записи в таблице %1").arg(broken.first()));
-    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaUpgrade::currentVersion()));
+}
+
+// Whether a step after fromVersion changes the file's tables; when none does, the upgrade
+// only writes the new version.
+bool tablesChangeAfter(int fromVersion)
+{
+    return std::any_of(std::begin(steps), std::end(steps),
+                       [&](const Step &step) { return step.version > fromVersion && step.rebuildsTables; });
 }
 
 // Why an upgrade failed, and that it changed nothing.
@@ -194,7 +244,9 @@ void upgradeInPlace(SqliteHandle &db, int fromVersion)
 {
     db.exec(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON; BEGIN IMMEDIATE"));
     try {
-        rebuild(db, fromVersion);
+        if (tablesChangeAfter(fromVersion))
+            rebuild(db, fromVersion);
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaUpgrade::currentVersion()));
         db.exec(QStringLiteral("COMMIT"));
     } catch (const std::exception &error) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -203,14 +255,7 @@ void upgradeInPlace(SqliteHandle &db, int fromVersion)
     db.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF; PRAGMA foreign_keys = ON"));
 }
 
-// The server's counterpart of user_version: the database's setting velmar.schema_version.
-int serverVersion(PgEngine &server)
-{
-    auto statement = server.prepare(QStringLiteral("SELECT current_setting('velmar.schema_version', true)"));
-    return statement->step() ? statement->value(0).toInt() : 0;
-}
-
-// Runs the server's steps after fromVersion and sets the new version, in one transaction;
+// Runs the server's steps after fromVersion and writes the new version, in one transaction;
 // a version without a step of its own refuses the upgrade, and nothing is changed.
 void upgradeOnServer(PgEngine &server, int fromVersion)
 {
@@ -218,14 +263,12 @@ void upgradeOnServer(PgEngine &server, int fromVersion)
         server.execute(QStringLiteral("BEGIN"));
         for (int version = fromVersion + 1; version <= SchemaUpgrade::currentVersion(); ++version) {
             const auto step = std::find_if(std::begin(serverSteps), std::end(serverSteps),
-                                           [&](const Step &s) { return s.version == version; });
+                                           [&](const ServerStep &s) { return s.version == version; });
             if (step == std::end(serverSteps) || !step->sql)
                 fail(QStringLiteral("у программы нет шагов обновления базы данных на сервере до версии %1").arg(version));
             server.execute(QString::fromUtf8(step->sql));
         }
-        server.execute(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET velmar.schema_version = %L', "
-                                      "current_database(), '%1'); END $$")
-                           .arg(SchemaUpgrade::currentVersion()));
+        server.execute(QStringLiteral("UPDATE schemaversion SET version = %1").arg(SchemaUpgrade::currentVersion()));
         server.execute(QStringLiteral("COMMIT"));
     } catch (const std::exception &error) {
         if (server.inTransaction())
@@ -250,7 +293,7 @@ int SchemaUpgrade::version(const QString &path)
 {
     if (PgAddress::isServer(path)) {
         PgEngine server(path);
-        return serverVersion(server);
+        return server.storedSchemaVersion();
     }
     SqliteHandle db(path, false);
     return intValue(db, QStringLiteral("PRAGMA user_version"));
@@ -260,7 +303,7 @@ QString SchemaUpgrade::upgrade(const QString &path, const QDateTime &now)
 {
     if (PgAddress::isServer(path)) {
         PgEngine server(path);
-        const int found = serverVersion(server);
+        const int found = server.storedSchemaVersion();
         if (found > currentVersion())
             fail(newerFileMessage(found, currentVersion()));
         if (found < currentVersion())

@@ -5,19 +5,21 @@
 
 // Brings a database file of an older version of the program to the version of the
 // built-in schema (PRAGMA user_version); a database on a server (a postgresql://
-// address) the same way by its own steps, with its version in the database's setting
-// velmar.schema_version. A server store is made at version 3 and has no steps yet: one
-// of an older version is refused ("Не удалось обновить…"), one of a newer version with
-// the file's message; its upgrade takes no copy (the transaction keeps it whole).
+// address) the same way by its own steps, with its version in the schema's table
+// schemaversion (PgEngine::storedSchemaVersion). A server store is made at version 3 or
+// later: an older one is refused ("Не удалось обновить…"), one of a newer version with
+// the file's message; its upgrade takes no copy (the transaction keeps it whole) and is
+// run by the schema's owner (velmar-dbtool --upgrade).
 //
-// The upgrade first takes a checked copy of the file (DatabaseBackup) into its archive
-// folder, then runs in one transaction: the views, triggers and indexes are dropped,
-// every table is rebuilt from the built-in schema's definition with its rows (so that
-// new CHECKs and generated columns apply), the ordered steps move whatever data a
-// version needs moved, the views, triggers and indexes are made anew, the kept totals
-// are recounted and foreign keys are checked. Any failure rolls the whole transaction back: the file stays at its old
-// version, untouched, and the copy stays in the archive. Failures are thrown as
-// std::runtime_error with a Russian message.
+// The upgrade of a file first takes a checked copy of it (DatabaseBackup) into its
+// archive folder, then runs in one transaction. When a step changes the file's tables: the
+// views, triggers and indexes are dropped, every table is rebuilt from the built-in
+// schema's definition with its rows (so that new CHECKs and generated columns apply), the
+// ordered steps move whatever data a version needs moved, the views, triggers and indexes
+// are made anew, the kept totals are recounted and foreign keys are checked; then (or at
+// once, when no step changes a table) user_version is written. Any failure rolls the whole
+// transaction back: the file stays at its old version, untouched, and the copy stays in
+// the archive. Failures are thrown as std::runtime_error with a Russian message.
 class SchemaUpgrade
 {
 public:

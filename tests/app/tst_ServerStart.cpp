@@ -472,6 +472,10 @@ private slots:
         const QString text = Modals::lastBox().text;
         QVERIFY2(text.contains(QStringLiteral("pg_restore")), qPrintable(text));
         QVERIFY2(text.contains(at_.database + QStringLiteral("_restored")), qPrintable(text));
+        // The tests' store belongs to the role the tests connect as.
+        QVERIFY2(text.contains(QStringLiteral("createdb -O velmar ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("velmar-dbtool --grant-to velmar ")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("ALTER DATABASE")), qPrintable(text));
         QVERIFY(shell_->connection()->isOpen());
     }
 };

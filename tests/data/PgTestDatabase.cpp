@@ -62,19 +62,12 @@ PgTestDatabase::PgTestDatabase(Content content) : server_(qEnvironmentVariable("
             address_ = addressOf(name_);
         return;
     }
+    // The store and its schema version come whole with the copy of its files.
     const QString source = storeTemplate();
-    // A database's own settings (the schema version) do not come with a copy.
     if (!source.isEmpty()
         && runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                           .arg(name_, source))) {
+                           .arg(name_, source)))
         address_ = addressOf(name_);
-        runOnServer(QStringLiteral("DO $$ DECLARE s text; BEGIN FOR s IN SELECT unnest(setconfig) FROM pg_db_role_setting "
-                                   "WHERE setrole = 0 AND setdatabase = (SELECT oid FROM pg_database WHERE datname = '%2') "
-                                   "LOOP EXECUTE format('ALTER DATABASE %1 SET %I = %L', split_part(s, '=', 1), "
-                                   "substr(s, strpos(s, '=') + 1)); END LOOP; END $$")
-                        .arg(name_, source),
-                    false);
-    }
 }
 
 PgTestDatabase::~PgTestDatabase()

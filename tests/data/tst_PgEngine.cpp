@@ -356,11 +356,12 @@ private slots:
         Connection connection;
         const QString unversioned = failureOf([&] { connection.open(store.address()); });
         QVERIFY2(unversioned.contains(QStringLiteral("версия схемы 0")), qPrintable(unversioned));
-        const QString database = store.address().section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0);
-        QVERIFY2(store.runOnServer(QStringLiteral("ALTER DATABASE %1 SET velmar.schema_version = '%2'")
-                                       .arg(database)
-                                       .arg(Connection::schemaVersion)),
-                 qPrintable(store.error()));
+        {
+            PgEngine setup(store.address());
+            setup.execute(QStringLiteral("CREATE TABLE schemaversion (version integer); "
+                                         "INSERT INTO schemaversion VALUES (%1)")
+                              .arg(Connection::schemaVersion));
+        }
         connection.open(store.address());
 
         Dataset persons(&connection);

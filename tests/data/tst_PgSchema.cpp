@@ -1,10 +1,12 @@
 // The program's schema on the server beside the file's: the same catalogue (tables,
 // columns and their kinds of value, keys, indexes, views and their columns) and the same
 // kept totals after the same movements.
+#include "Connection.h"
 #include "DatabaseFactory.h"
 #include "EngineStatement.h"
 #include "PgEngine.h"
 #include "PgTestDatabase.h"
+#include "SchemaUpgrade.h"
 #include "SqlError.h"
 #include "SqliteEngine.h"
 #include "VelmarTestMain.h"
@@ -21,6 +23,8 @@ namespace {
 // The file's recount requests are how its triggers call a recount; the server's triggers
 // call PL/pgSQL functions instead, so these tables are the file's alone.
 const QStringList fileOnlyTables{"recounttovar", "recountcard", "recountfiz"};
+// The file keeps its schema version in its header (user_version); the server in a table.
+const QStringList serverOnlyTables{"schemaversion"};
 
 QList<QStringList> rows(Engine &engine, const QString &sql, const QVariantList &arguments = {})
 {
@@ -100,6 +104,8 @@ QStringList serverCatalogue(Engine &server)
                      "WHERE relkind IN ('r', 'v') AND relnamespace = 'public'::regnamespace");
     for (const QStringList &object : objects) {
         const QString name = object[1];
+        if (serverOnlyTables.contains(name))
+            continue;
         const bool table = object[0] == "table";
         const qlonglong oid = object[2].toLongLong();
         facts << object[0] + ' ' + name;
@@ -174,7 +180,7 @@ private slots:
         onServer = std::make_unique<PgEngine>(server->address());
         const QString path = folder.filePath("Velmar.db");
         DatabaseFactory::createEmpty(path);
-        onFile = std::make_unique<SqliteEngine>(path, 3);
+        onFile = std::make_unique<SqliteEngine>(path, Connection::schemaVersion);
     }
 
     void cleanupTestCase()
@@ -199,8 +205,9 @@ private slots:
 
     void versionAndSeededRowsAsOnTheFile()
     {
-        onServer->checkProgramDatabase(3);
-        QVERIFY_THROWS_EXCEPTION(SqlError, onServer->checkProgramDatabase(4));
+        onServer->checkProgramDatabase(Connection::schemaVersion);
+        QVERIFY_THROWS_EXCEPTION(SqlError, onServer->checkProgramDatabase(Connection::schemaVersion + 1));
+        QCOMPARE(onServer->storedSchemaVersion(), SchemaUpgrade::currentVersion());
         for (const char *table : {"EdIzm", "Const", "[References]"}) {
             const QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table));
             QList<QStringList> file = rows(*onFile, sql);

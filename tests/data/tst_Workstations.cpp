@@ -312,8 +312,7 @@ private slots:
         QTest::newRow("create") << "CREATE TABLE Extra (x integer)";
         QTest::newRow("truncate") << "TRUNCATE DProdano";
         QTest::newRow("trigger") << "DROP TRIGGER dprodano_totals ON DProdano";
-        QTest::newRow("schema version") << "ALTER DATABASE " + server.address().section("///", 1).section('?', 0, 0)
-                                                 + " SET velmar.schema_version = '9'";
+        QTest::newRow("schema version") << "UPDATE SchemaVersion SET version = 9";
     }
 
     void programRoleSellsButCannotChangeSchema()

@@ -99,7 +99,7 @@ private slots:
                          "FROM Const c JOIN EdIzm e ON e.id = c.Tovar_Id_EdIzm"),
                  QStringList{"1|1|ШТ|1"});
         QCOMPARE(db.value("SELECT count(*) FROM Const").toInt(), 1);
-        const QString version = db.onServer() ? "SELECT current_setting('velmar.schema_version')" : "PRAGMA user_version";
+        const QString version = db.onServer() ? "SELECT version FROM SchemaVersion" : "PRAGMA user_version";
         QCOMPARE(db.value(version).toInt(), Connection::schemaVersion);
     }
 

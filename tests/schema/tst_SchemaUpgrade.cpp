@@ -5,6 +5,7 @@
 
 #include "Connection.h"
 #include "DatabaseBackup.h"
+#include "DatabaseFactory.h"
 #include "SchemaUpgrade.h"
 #include "SqlError.h"
 #include "SqliteHandle.h"
@@ -105,6 +106,7 @@ private slots:
         QTest::addColumn<int>("fileVersion");
         QTest::newRow("version 1") << QStringLiteral(SCHEMA_V1_SQL) << 1;
         QTest::newRow("version 2") << QStringLiteral(SCHEMA_V2_SQL) << 2;
+        QTest::newRow("version 3") << QStringLiteral(SCHEMA_V3_SQL) << 3;
     }
 
     void olderFileIsUpgradedWithEveryRow()
@@ -123,6 +125,11 @@ private slots:
         QCOMPARE(copy, dir.filePath(QStringLiteral("Архив/Velmar_2026-12-18_09-30-05.db")));
         QCOMPARE(SchemaUpgrade::version(path), Connection::schemaVersion);
         QCOMPARE(everyRow(path), before);
+        // Every table, view, trigger and index as a new file has them.
+        const QString fresh = dir.filePath(QStringLiteral("new.db"));
+        DatabaseFactory::createEmpty(fresh);
+        const QString schema = QStringLiteral("SELECT type, name, sql FROM sqlite_schema ORDER BY type, name");
+        QCOMPARE(rowsOf(path, schema), rowsOf(fresh, schema));
         QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), QStringList{"ok"});
         QCOMPARE(rowsOf(path, "SELECT Master, DetailSQL, Id_Master FROM \"References\" WHERE Detail = 'Vyplata'"),
                  QStringList{"Fiz|qVyplata|Id_Fiz"});
