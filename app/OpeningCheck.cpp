@@ -4,10 +4,12 @@
 #include "BackupFolder.h"
 #include "BackupProgress.h"
 #include "ProgramClock.h"
+#include "TApplication.h"
 
 #include "BackupRotation.h"
 #include "DatabaseFileCheck.h"
 #include "DatabaseRestore.h"
+#include "MessageDetails.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -31,7 +33,7 @@ bool OpeningCheck::run(const QString &path, QWidget *parent)
     case DatabaseFileCheck::State::Good:
         return true;
     case DatabaseFileCheck::State::ReadOnly:
-        QMessageBox::warning(parent, QStringLiteral("Внимание"), result.message);
+        TApplication::messageBox(result.message, QStringLiteral("Внимание"), QMessageBox::Warning);
         return true;
     case DatabaseFileCheck::State::Damaged:
         offerCopy(path, result.message, parent);
@@ -44,7 +46,7 @@ bool OpeningCheck::run(const QString &path, QWidget *parent)
 void OpeningCheck::offerCopy(const QString &path, const QString &problem, QWidget *parent)
 {
     QString missing;
-    const QString copy = askForCopy(path, problem, missing, parent);
+    const QString copy = askForCopy(path, problem, missing);
     if (copy.isEmpty())
         refuse(missing.isEmpty() ? problem : missing);
     BackupProgress progress(QStringLiteral("Восстановление из резервной копии..."), parent);
@@ -56,29 +58,32 @@ void OpeningCheck::offerCopy(const QString &path, const QString &problem, QWidge
 void OpeningCheck::offerCopyOfOpenDatabase(const QString &path, const QString &problem, QWidget *parent)
 {
     QString missing;
-    const QString copy = askForCopy(path, problem, missing, parent);
+    const QString copy = askForCopy(path, problem, missing);
     if (!missing.isEmpty())
-        QMessageBox::warning(parent, QStringLiteral("Файл базы данных повреждён"), missing);
+        TApplication::messageBox(missing, QStringLiteral("Файл базы данных повреждён"), QMessageBox::Warning);
     if (!copy.isEmpty())
         BackupCommands::replaceDatabase(copy, parent);
 }
 
-QString OpeningCheck::askForCopy(const QString &path, const QString &problem, QString &missing, QWidget *parent)
+QString OpeningCheck::askForCopy(const QString &path, const QString &problem, QString &missing)
 {
     const QString folder = BackupFolder::of(path);
     const QString copy = DatabaseRestore::newestGoodCopy(folder, path);
     if (copy.isEmpty()) {
-        missing = problem + QStringLiteral("\n\nИсправной резервной копии в папке %1 нет.").arg(folder);
+        missing = MessageDetails::joined(MessageDetails::text(problem)
+                                             + QStringLiteral("\n\nИсправной резервной копии в папке %1 нет.").arg(folder),
+                                         MessageDetails::details(problem));
         return {};
     }
     const QDateTime taken = BackupRotation::takenFrom(QFileInfo(copy).fileName(), path);
-    const QString question = problem
+    const QString question = MessageDetails::text(problem)
                            + QStringLiteral("\n\nВосстановить базу данных из последней исправной резервной копии "
                                             "от %1?\n%2\n\nИзменения, сделанные после этой копии, будут потеряны; "
                                             "повреждённый файл останется в архиве.")
                                  .arg(taken.toString(QStringLiteral("dd.MM.yyyy HH:mm")), copy);
-    if (QMessageBox::question(parent, QStringLiteral("Файл базы данных повреждён"), question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (TApplication::messageBox(MessageDetails::joined(question, MessageDetails::details(problem)),
+                                 QStringLiteral("Файл базы данных повреждён"), QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return {};
     return copy;

@@ -25,5 +25,5 @@ public:
 private:
     static void offerCopy(const QString &path, const QString &problem, QWidget *parent);
     // The copy the user agreed to restore; empty when there is none or the answer was No.
-    static QString askForCopy(const QString &path, const QString &problem, QString &missing, QWidget *parent);
+    static QString askForCopy(const QString &path, const QString &problem, QString &missing);
 };

@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "MessageDetails.h"
+
 #include "CaptionWidth.h"
 
 #include <QApplication>
@@ -133,7 +135,10 @@ QMessageBox::StandardButton TApplication::messageBox(const QString &text, const 
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox box(icon, caption.isEmpty() ? title() : caption, displayText(text), buttons, owner);
+    QMessageBox box(icon, caption.isEmpty() ? title() : caption, displayText(MessageDetails::text(text)), buttons,
+                    owner);
+    // What an engine or a library said in its own words waits under "Показать подробности...".
+    box.setDetailedText(MessageDetails::details(text));
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     keepCaptionWhole(box);

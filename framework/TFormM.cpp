@@ -37,21 +37,6 @@ const QString viewSuffix = QStringLiteral(" [Только просмотр]");
 const QString requiredText = QStringLiteral("Не указано обязательное значение:\n");
 const QString saveErrorText = QStringLiteral("Проверьте полноту и правильность введенных данных!\n***\n");
 
-// A refused value is the user's to correct and is introduced as such; a fault of the
-// file, the disk, the server or the link to it is nothing the user typed, and says so
-// in its own words.
-QString saveFailureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SqlError &error) {
-        if (EngineRefusal::isFault(error.refusal().kind))
-            return error.message();
-    } catch (...) {
-    }
-    return saveErrorText + TApplication::exceptionMessage(failure);
-}
-
 bool isEnter(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -353,6 +338,40 @@ void TFormM::_bOKClick()
             TApplication::messageBox(saveFailureText(std::current_exception()));
         takeBackActivation(this);
     }
+}
+
+// A refused value is the user's to correct and is introduced as such, naming the field
+// as the user knows it; a fault of the file, the disk, the server or the link to it is
+// nothing the user typed, and says so in its own words.
+QString TFormM::saveFailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SqlError &error) {
+        if (EngineRefusal::isFault(error.refusal().kind))
+            return error.message();
+        const SqlError worded = error.reworded(EngineRefusal::Action::Write,
+                                               [this](const QString &column) { return labelOfColumn(column); });
+        return saveErrorText + worded.message();
+    } catch (...) {
+    }
+    return saveErrorText + TApplication::exceptionMessage(failure);
+}
+
+// The field's own label; for a field without one (its label is its column's name), the
+// caption of the dialog's control that edits it.
+QString TFormM::labelOfColumn(const QString &column)
+{
+    const Field *field = editedDataSet()->findField(column);
+    if (field && field->displayLabel().compare(field->fieldName(), Qt::CaseInsensitive) != 0)
+        return field->displayLabel().replace(QLatin1Char('~'), QLatin1Char(' '));
+    for (QWidget *widget : ComponentOwnership::ownedBy(this)) {
+        const DataAwareControl *control = DataAwareControl::of(widget);
+        if (control && control->dataSource() && control->dataSource()->dataSet() == editedDataSet()
+            && control->dataField().compare(column, Qt::CaseInsensitive) == 0)
+            return fieldCaption(widget);
+    }
+    return field ? field->displayLabel() : QString();
 }
 
 bool TFormM::explainedSaveFailure(std::exception_ptr)

@@ -110,6 +110,8 @@ private:
     void saveClicked();
     bool controlsWrittenBack();
     QString fieldCaption(QWidget *control);
+    QString saveFailureText(std::exception_ptr failure);
+    QString labelOfColumn(const QString &column);
     void createTemplates();
     void assignNewId();
     void fitCaption();

@@ -1,5 +1,7 @@
 #include "DatabaseFileCheck.h"
 
+#include "MessageDetails.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,7 +113,8 @@ QString DatabaseFileCheck::writeProblem(const QString &path)
 
 DatabaseFileCheck::Result DatabaseFileCheck::engineProblem(int code, const QString &path, const QString &detail)
 {
-    const QString suffix = detail.isEmpty() ? QString() : QStringLiteral("\n(%1)").arg(detail);
+    // What the engine said (in English) is for support: the box's details.
+    const auto withDetail = [&detail](const QString &text) { return MessageDetails::joined(text, detail); };
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -125,17 +128,15 @@ DatabaseFileCheck::Result DatabaseFileCheck::engineProblem(int code, const QStri
     case SQLITE_CANTOPEN:
     case SQLITE_FULL:
         return result(State::IoError,
-                      QStringLiteral("Ошибка ввода-вывода при чтении файла базы данных:\n%1\n"
-                                     "Проверьте диск или сетевую папку, где лежит файл.%2")
-                          .arg(path, suffix));
+                      withDetail(QStringLiteral("Ошибка ввода-вывода при чтении файла базы данных:\n%1\n"
+                                                "Проверьте диск или сетевую папку, где лежит файл.")
+                                     .arg(path)));
     case SQLITE_CORRUPT:
-        return result(State::Damaged,
-                      QStringLiteral("Файл базы данных повреждён:\n%1%2").arg(path, suffix));
+        return result(State::Damaged, withDetail(QStringLiteral("Файл базы данных повреждён:\n%1").arg(path)));
     case SQLITE_NOTADB:
         return result(State::NotDatabase, QStringLiteral("Файл не является базой данных:\n%1").arg(path));
     default:
-        return result(State::IoError,
-                      QStringLiteral("Не удалось прочитать файл базы данных:\n%1%2").arg(path, suffix));
+        return result(State::IoError, withDetail(QStringLiteral("Не удалось прочитать файл базы данных:\n%1").arg(path)));
     }
 }
 

@@ -672,7 +672,9 @@ void Dataset::refuseNulInText() const
     for (size_t c = 0; c < buffer_.size(); ++c) {
         const QVariant &value = buffer_[c];
         if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
-            throw SqlError(QStringLiteral("Текст содержит недопустимый знак (код 0): %1").arg(columnLabel(columns_[int(c)])));
+            throw SqlError(EngineRefusal::Refusal{EngineRefusal::Kind::NulInText, columns_[int(c)], {}, false},
+                           EngineRefusal::Action::Write)
+                .reworded(EngineRefusal::Action::Write, [this](const QString &column) { return columnLabel(column); });
     }
 }
 

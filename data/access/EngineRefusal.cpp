@@ -1,5 +1,7 @@
 #include "EngineRefusal.h"
 
+#include "MessageDetails.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -12,8 +14,9 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
 {
     switch (refusal.kind) {
     case Kind::None:
-    case Kind::Other:
         return refusal.engineText;
+    case Kind::Other:
+        return otherRefusal(refusal.engineText);
     case Kind::Busy:
         return QStringLiteral("База данных занята другой программой или другим рабочим местом. "
                               "Повторите действие чуть позже.");
@@ -25,15 +28,21 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
         return QStringLiteral("Нет прав на это действие в базе данных на сервере: %1")
             .arg(refusal.detail.isEmpty() ? refusal.engineText : refusal.detail);
     case Kind::IoError:
-        return QStringLiteral("Ошибка чтения или записи файла базы данных на диске (%1).").arg(refusal.engineText);
+        return MessageDetails::joined(QStringLiteral("Ошибка чтения или записи файла базы данных на диске."),
+                                      refusal.engineText);
     case Kind::Full:
         return QStringLiteral("Нет места на диске: изменения не могут быть сохранены.");
     case Kind::Corrupt:
-        return QStringLiteral("Файл базы данных повреждён. Восстановите его из резервной копии.");
+        return MessageDetails::joined(
+            QStringLiteral("Файл базы данных повреждён. Восстановите его из резервной копии."), refusal.engineText);
     case Kind::NotADatabase:
         return QStringLiteral("Файл не является базой данных.");
     case Kind::CantOpen:
-        return QStringLiteral("Не удаётся открыть файл базы данных.");
+        return MessageDetails::joined(QStringLiteral("Не удаётся открыть файл базы данных. "
+                                                     "Проверьте, что файл и его папка доступны."),
+                                      refusal.engineText);
+    case Kind::NulInText:
+        return QStringLiteral("Текст содержит недопустимый знак (код 0): %1").arg(fieldName(refusal.detail, labelOf));
     case Kind::TooBig:
         return QStringLiteral("Значение слишком велико для базы данных.");
     case Kind::Mismatch:
@@ -43,6 +52,16 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
     default:
         return constraint(refusal, action, labelOf);
     }
+}
+
+// The engine's own words are English (a server set to Russian answers in Russian): they
+// go to the message's details under a Russian sentence.
+QString EngineRefusal::otherRefusal(const QString &engineText)
+{
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+    if (!engineText.contains(latinWord))
+        return engineText;
+    return MessageDetails::joined(QStringLiteral("База данных не выполнила действие."), engineText);
 }
 
 bool EngineRefusal::isFault(Kind kind)

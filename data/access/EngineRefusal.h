@@ -33,6 +33,7 @@ public:
         TooBig,
         Mismatch,
         Disconnected, // the link to the server broke (a restart, the network)
+        NulInText,    // detail: the column whose text holds a NUL
         Other,      // worded as the engine said it
     };
     struct Refusal
@@ -56,6 +57,7 @@ public:
     static bool isFault(Kind kind);
 
 private:
+    static QString otherRefusal(const QString &engineText);
     static QString constraint(const Refusal &refusal, Action action, const LabelOf &labelOf);
     static QString checkRefusal(const QString &condition, const LabelOf &labelOf);
     static QString typeRefusal(const QString &engineText, const LabelOf &labelOf);

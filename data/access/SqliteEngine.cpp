@@ -1,6 +1,7 @@
 #include "SqliteEngine.h"
 
 #include "DatabaseFileCheck.h"
+#include "MessageDetails.h"
 #include "SqlError.h"
 #include "SqlFunctions.h"
 #include "SqliteBulkLoad.h"
@@ -49,7 +50,10 @@ void SqliteEngine::open(const QString &path)
     if (rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
-        throw SqlError(QStringLiteral("Не удалось открыть базу данных:\n%1\n%2").arg(path, reason));
+        throw SqlError(MessageDetails::joined(QStringLiteral("Не удалось открыть базу данных:\n%1\n"
+                                                             "Проверьте, что файл и его папка доступны.")
+                                                  .arg(path),
+                                              reason));
     }
 }
 

@@ -108,7 +108,7 @@ State &current()
 
 Modals::Box describe(QMessageBox *box)
 {
-    Modals::Box seen{box->text(), box->windowTitle(), box->icon(), {}, QMessageBox::NoButton};
+    Modals::Box seen{box->text(), box->windowTitle(), box->icon(), {}, QMessageBox::NoButton, box->detailedText()};
     for (QAbstractButton *button : box->buttons())
         seen.buttons << button->text();
     return seen;

@@ -30,6 +30,7 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
         QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        QString details; // what waits under the box's details button
     };
 
     // The next message box is answered with button. A box without that button fails

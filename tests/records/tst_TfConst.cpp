@@ -29,6 +29,7 @@ private slots:
     void savesTheOneRowInPlace_data();
     void savesTheOneRowInPlace();
     void emptyPercentageIsNotSaved();
+    void textWithNulNamesTheFieldAsTheDialogDoes();
 
 private:
     // Opens the constants as the main menu does (or as a new record) and runs step in it.
@@ -145,6 +146,24 @@ void tst_TfConst::emptyPercentageIsNotSaved()
     QVERIFY(openAfterSave);
     QCOMPARE(focused, f->fConst->wwDBSpinEdit2);
     QCOMPARE(f->db.scalar("SELECT Tovar_Procent FROM Const").toDouble(), 20.0);
+}
+
+// The constants' fields carry no labels of their own: the refusal names the field by
+// the dialog's caption, not by its column.
+void tst_TfConst::textWithNulNamesTheFieldAsTheDialogDoes()
+{
+    bool stayedOpen = false;
+    openConstants([&] {
+        // As pasted from another program: the text reaches the record with its NUL.
+        f->module->qConst->fieldByName("Predpriyatie")->setAsString(QStringLiteral("ООО") + QChar(0)
+                                                                     + QStringLiteral("Ромашка"));
+        save();
+        stayedOpen = f->fConst->isVisible();
+        f->fConst->_bCancelClick();
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(f->journal, QStringList{QStringLiteral("Проверьте полноту и правильность введенных данных!\n***\n"
+                                                    "Текст содержит недопустимый знак (код 0): Предприятие")});
 }
 
 VELMAR_TEST_MAIN(tst_TfConst)

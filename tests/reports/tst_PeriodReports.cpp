@@ -345,8 +345,10 @@ private slots:
         Modals::answerBox(QMessageBox::Ok);
         report.dialog->_bReport->click();
         QCOMPARE(Modals::texts().size(), 1);
-        // The database's own message; the main window's handler puts "ОШИБКА:" before it.
-        QVERIFY2(Modals::texts().first().contains("no such table"), qPrintable(Modals::texts().first()));
+        // In Russian, the database's own words under the box's details; the main window's
+        // handler puts "ОШИБКА: " before it.
+        QCOMPARE(Modals::texts().first(), QStringLiteral("База данных не выполнила действие."));
+        QVERIFY2(Modals::lastBox().details.contains("no such table"), qPrintable(Modals::lastBox().details));
         QVERIFY(opened_.isEmpty());
         QVERIFY(QDir(store_->documents()).entryList(QDir::Files).isEmpty());
     }
