@@ -14,6 +14,7 @@
 #include "Field.h"
 #include "Median.h"
 #include "Parameter.h"
+#include "PgEngine.h"
 #include "TDMSprav.h"
 
 #include <QCoreApplication>
@@ -161,17 +162,26 @@ int main(int argc, char *argv[])
                     server.report->recordCount());
 
         // The floor of the card list on the server: its statement with libpq alone, the
-        // result received and kept, not one value read.
-        PGconn *raw = PQconnectdb(argv[2]);
+        // result received and kept, not one value read; with the program's session settings
+        // and, alternating, with the server's defaults (what a session without them got).
+        PGconn *program = PQconnectdb(argv[2]);
+        PGconn *defaults = PQconnectdb(argv[2]);
+        PQclear(PQexec(program, PgEngine::sessionSettings().toUtf8().constData()));
         const QByteArray cardSql = QStringLiteral("SELECT * FROM qcardgrid ORDER BY id").toUtf8();
-        std::vector<double> rawTimes;
+        std::vector<double> programTimes, defaultTimes;
         for (int run = -1; run < runs; ++run) {
-            const double ms = msOf([&] { PQclear(PQexec(raw, cardSql.constData())); });
-            if (run >= 0)
-                rawTimes.push_back(ms);
+            const double withSettings = msOf([&] { PQclear(PQexec(program, cardSql.constData())); });
+            const double withDefaults = msOf([&] { PQclear(PQexec(defaults, cardSql.constData())); });
+            if (run >= 0) {
+                programTimes.push_back(withSettings);
+                defaultTimes.push_back(withDefaults);
+            }
         }
-        PQfinish(raw);
-        std::printf("card list's statement with libpq alone: %.2f ms\n", median(rawTimes));
+        PQfinish(program);
+        PQfinish(defaults);
+        std::printf("card list's statement with libpq alone: %.2f ms with the program's session settings, "
+                    "%.2f ms with the server's defaults\n",
+                    median(programTimes), median(defaultTimes));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_server: %s\n", error.what());
         return 1;

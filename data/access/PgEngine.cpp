@@ -24,10 +24,15 @@ PgEngine::PgEngine(const QString &address, const QString &password)
 // a page read anywhere costs about what the next one does, so one month's cards find their
 // consignors by key instead of reading all of them for a hash; and the card list's joins
 // and sort keep to memory instead of spilling into batches.
+QString PgEngine::sessionSettings()
+{
+    return QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning; "
+                          "SET random_page_cost = 1.1; SET work_mem = '64MB'");
+}
+
 void PgEngine::setUpSession()
 {
-    execute(QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning; "
-                           "SET random_page_cost = 1.1; SET work_mem = '64MB'"));
+    execute(sessionSettings());
 }
 
 PgEngine::~PgEngine()

@@ -30,6 +30,8 @@ public:
     // The schema version the store carries: the row of its table schemaversion, or, in a
     // store made before that table, the database's setting velmar.schema_version; 0 for none.
     int storedSchemaVersion();
+    // The settings every session of the program runs with (setUpSession), as SET statements.
+    static QString sessionSettings();
     // The role this session logged in as, and the role that owns the database.
     QString user() const;
     QString databaseOwner();
