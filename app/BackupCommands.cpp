@@ -68,8 +68,7 @@ void BackupCommands::createServerCopy(Connection *connection)
     const auto *server = dynamic_cast<const PgEngine *>(connection->engine());
     const QString why = ServerBackup::whyNot(dump, ServerBackup::majorOf(server ? server->serverVersion() : 0));
     if (!why.isEmpty()) {
-        QMessageBox::information(parent_, QStringLiteral("Резервная копия"),
-                                 ServerBackup::dumpByAdministrator(address, why, ProgramClock::now()));
+        showCommands(QStringLiteral("Резервная копия"), ServerBackup::dumpByAdministrator(address, why, ProgramClock::now()));
         return;
     }
     const QString folder = chooseFolder(BackupFolder::of(address));
@@ -92,8 +91,8 @@ void BackupCommands::restoreCopy()
     Connection *connection = openConnection();
     const QString path = connection->path();
     if (auto *server = dynamic_cast<PgEngine *>(connection->engine())) {
-        QMessageBox::information(parent_, QStringLiteral("Восстановление из резервной копии"),
-                                 ServerBackup::restoreByAdministrator(path, server->databaseOwner(), server->user()));
+        showCommands(QStringLiteral("Восстановление из резервной копии"),
+                     ServerBackup::restoreByAdministrator(path, server->databaseOwner(), server->user()));
         return;
     }
     const QString folder = BackupFolder::of(path);
@@ -127,6 +126,15 @@ void BackupCommands::replaceDatabase(const QString &copy, QWidget *parent)
                              QStringLiteral("База данных восстановлена из копии:\n%1\n\n"
                                             "Заменённый файл сохранён:\n%2")
                                  .arg(copy, kept));
+}
+
+// What the administrator runs, the commands whole and selectable, to be copied from.
+void BackupCommands::showCommands(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, title, ServerBackup::html(text), QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::RichText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 QString BackupCommands::chooseFolder(const QString &proposed)

@@ -32,6 +32,7 @@ public slots:
 
 private:
     void createServerCopy(Connection *connection);
+    void showCommands(const QString &title, const QString &text);
     QString chooseFolder(const QString &proposed);
     QString chooseCopy(const QString &proposed);
     bool confirmRestore(const QString &copy, const QString &database, const QString &folder);

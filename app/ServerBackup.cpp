@@ -120,30 +120,76 @@ QString ServerBackup::archiveName(const QString &address, const QDateTime &now)
 QString ServerBackup::dumpByAdministrator(const QString &address, const QString &why, const QDateTime &now)
 {
     return why
-         + QStringLiteral("\n\nКопию делает администратор сервера, на самом сервере, например:\n\n"
-                          "pg_dump --format=custom --file=%1 --dbname=%2\n\n"
+         + QStringLiteral("\n\nКопию делает администратор сервера, на самом сервере, например:\n\n%1\n\n"
                           "Или установите на этот компьютер пакет postgresql-client той же версии, что и сервер, "
                           "или новее.")
-               .arg(archiveName(address, now), quoted(databaseName(address)));
+               .arg(command({QStringLiteral("pg_dump"), QStringLiteral("--format=custom"),
+                             QStringLiteral("--file=") + archiveName(address, now),
+                             QStringLiteral("--dbname=") + quoted(databaseName(address))}));
 }
 
 QString ServerBackup::restoreByAdministrator(const QString &address, const QString &owner, const QString &clerk)
 {
-    const QString fresh = databaseName(address) + QStringLiteral("_restored");
-    const QString ownersAddress = quoted(addressAs(address, owner, fresh));
+    const QString fresh = quoted(databaseName(address) + QStringLiteral("_restored"));
+    const QString ownersAddress = quoted(addressAs(address, owner, databaseName(address) + QStringLiteral("_restored")));
+    const QString create = command({QStringLiteral("sudo"), QStringLiteral("-u"), QStringLiteral("postgres"),
+                                    QStringLiteral("createdb"), QStringLiteral("-O"), quoted(owner), QStringLiteral("-E"),
+                                    QStringLiteral("UTF8"), QStringLiteral("-l"), QStringLiteral("C.UTF-8"),
+                                    QStringLiteral("-T"), QStringLiteral("template0"), fresh});
+    const QString restore = command({QStringLiteral("pg_restore"), QStringLiteral("--exit-on-error"),
+                                     QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
+                                     QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + ownersAddress,
+                                     QStringLiteral("АРХИВ.dump")});
+    const QString grant = command({QStringLiteral("velmar-dbtool"), QStringLiteral("--grant-to"), quoted(clerk), ownersAddress});
     return QStringLiteral("База данных на сервере из программы не восстанавливается: с ней могут работать "
                           "другие рабочие места. Копию (архив pg_dump) восстанавливают в новую пустую базу данных.\n\n"
                           "1. Администратор сервера создаёт её на сервере, владельцем — роль %1, владельца схемы "
-                          "нынешней базы:\n\n"
-                          "sudo -u postgres createdb -O %1 -E UTF8 -l C.UTF-8 -T template0 %2\n\n"
+                          "нынешней базы:\n\n%3\n\n"
                           "2. Владелец схемы (%1) восстанавливает в неё архив и даёт права рабочим местам "
-                          "(роли %3):\n\n"
-                          "pg_restore --exit-on-error --single-transaction --no-owner --no-privileges "
-                          "--dbname=%4 АРХИВ.dump\n"
-                          "velmar-dbtool --grant-to %3 %4\n\n"
-                          "Затем программа открывает новую базу (при запуске: сервер, база данных %2), "
+                          "(роли %2):\n\n%4\n%5\n\n"
+                          "Затем программа открывает новую базу (при запуске: сервер, база данных %6), "
                           "а прежнюю администратор переименовывает или удаляет, когда с ней никто не работает.")
-        .arg(quoted(owner), quoted(fresh), quoted(clerk), ownersAddress);
+        .arg(quoted(owner), quoted(clerk), create, restore, grant, fresh);
+}
+
+// A command for a shell, set off by four spaces; a long one goes on over lines that end
+// with a backslash (the shell joins them), so that no line is broken inside a word.
+QString ServerBackup::command(const QStringList &words)
+{
+    constexpr qsizetype width = 64;
+    const QString indent = QStringLiteral("    ");
+    QStringList lines{indent + words.value(0)};
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (lines.last().size() + 1 + words[i].size() > width) {
+            lines.last() += QStringLiteral(" \\");
+            lines << indent + indent + words[i];
+        } else {
+            lines.last() += QLatin1Char(' ') + words[i];
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ServerBackup::html(const QString &text)
+{
+    QString result;
+    QStringList commands;
+    const auto endCommands = [&] {
+        if (!commands.isEmpty())
+            result += QStringLiteral("<pre>") + commands.join(QLatin1Char('\n')).toHtmlEscaped() + QStringLiteral("</pre>");
+        commands.clear();
+    };
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("    "))) {
+            commands << line.mid(4);
+            continue;
+        }
+        endCommands();
+        if (!line.isEmpty())
+            result += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    endCommands();
+    return result;
 }
 
 // The same server as address, the database given, as role: the address that the owner's

@@ -46,7 +46,12 @@ public:
     // and gives clerk (the workstations' role) its rights.
     static QString restoreByAdministrator(const QString &address, const QString &owner, const QString &clerk);
 
+    // A text of these as rich text for a message box: its paragraphs wrapped, its commands
+    // (the lines set off by four spaces) kept as they are, in a fixed-width font.
+    static QString html(const QString &text);
+
 private:
+    static QString command(const QStringList &words);
     static QString databaseName(const QString &address);
     static QString addressAs(const QString &address, const QString &role, const QString &database);
     static QString quoted(const QString &word);

@@ -78,14 +78,18 @@ int freePort()
     return port;
 }
 
-// The lines of a text that are commands to run (the program's restore text).
+// The commands of a text, each on one line: the program's text sets them off by four
+// spaces, the documentation's blocks hold them alone; a line ending with a backslash goes
+// on in the next, as in a shell.
 QStringList commandsOf(const QString &text)
 {
-    static const QRegularExpression command(QStringLiteral("^(sudo |pg_restore |velmar-dbtool )"));
+    static const QRegularExpression command(QStringLiteral("^(    )?(sudo |pg_restore |velmar-dbtool )"));
+    QString joined = text;
+    joined.replace(QRegularExpression(QStringLiteral(" \\\\\n +")), QStringLiteral(" "));
     QStringList commands;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
+    for (const QString &line : joined.split(QLatin1Char('\n'))) {
         if (command.match(line).hasMatch())
-            commands << line;
+            commands << line.trimmed();
     }
     return commands;
 }

@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,13 @@ Store storeAt(const QString &address)
 {
     const QUrl url(address);
     return {QUrlQuery(url).queryItemValue(QStringLiteral("host")), url.path().mid(1)};
+}
+
+// A message's commands each on one line: a long one goes on over lines that end with a
+// backslash, as in a shell.
+QString joinedCommands(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral(" \\\\\n +")), QStringLiteral(" "));
 }
 
 // The next file dialog gets path typed into its name box and accepted.
@@ -457,7 +465,7 @@ private slots:
         BackupCommands(nullptr).createCopy();
 
         QVERIFY2(reported_.isEmpty(), qPrintable(reported_.join('\n')));
-        const QString text = Modals::lastBox().text;
+        const QString text = joinedCommands(Modals::lastBox().text);
         QVERIFY2(text.contains(why), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("pg_dump --format=custom --file=%1_").arg(at_.database)), qPrintable(text));
         QVERIFY(!QDir(shell_->folder()).exists(QStringLiteral("Архив")));
@@ -469,7 +477,7 @@ private slots:
         Modals::answerBox(QMessageBox::Ok);
         BackupCommands(nullptr).restoreCopy();
         QVERIFY2(reported_.isEmpty(), qPrintable(reported_.join('\n')));
-        const QString text = Modals::lastBox().text;
+        const QString text = joinedCommands(Modals::lastBox().text);
         QVERIFY2(text.contains(QStringLiteral("pg_restore")), qPrintable(text));
         QVERIFY2(text.contains(at_.database + QStringLiteral("_restored")), qPrintable(text));
         // The tests' store belongs to the role the tests connect as.
