@@ -96,7 +96,7 @@ PropertyPanel::PropertyPanel(TemplateDocument *document, const DesignerSources &
     const std::pair<QWidget *, const char *> named[] = {
         {x_, "x"},           {y_, "y"},         {width_, "width"},      {height_, "height"},   {bold_, "bold"},
         {frameLeft_, "frameLeft"}, {format_, "format"}, {bandHeight_, "bandHeight"}, {source_, "source"},
-        {keepTogether_, "keepTogether"}};
+        {keepTogether_, "keepTogether"}, {child_, "child"}};
     for (const auto &[widget, name] : named)
         widget->setObjectName(QLatin1String(name));
     refresh();
@@ -501,8 +501,9 @@ void PropertyPanel::showBand(const ReportBand &band)
     firstPage_->setEnabled(band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter);
     child_->clear();
     child_->addItem(QStringLiteral("(нет)"), QString());
+    // A band is not offered as its own child: it would print under itself for ever.
     for (const ReportBand &other : document_->model().bands) {
-        if (other.kind == BandKind::Child && !other.name.isEmpty())
+        if (other.kind == BandKind::Child && !other.name.isEmpty() && other.name != band.name)
             child_->addItem(other.name, other.name);
     }
     child_->setCurrentIndex(std::max(0, child_->findData(band.child)));

@@ -26,9 +26,16 @@ void BandedReport::addDataSource(const QString &name, ReportDataSource *source)
     sources_.insert(name, source);
 }
 
+// What stops the preparation is the template's to mend: the message names its file.
 void BandedReport::prepareReport()
 {
-    prepared_ = ReportLayout(template_, sources_, title_).prepare();
+    try {
+        prepared_ = ReportLayout(template_, sources_, title_).prepare();
+    } catch (const ReportError &error) {
+        if (fileName_.isEmpty())
+            throw;
+        throw error.within(QStringLiteral("Шаблон отчёта \"%1\"").arg(fileName_));
+    }
 }
 
 QWidget *BandedReport::showReport(QWidget *parent)

@@ -39,7 +39,8 @@ public:
     // The report does not own its sources; they outlive it.
     void addDataSource(const QString &name, ReportDataSource *source);
 
-    // Prepares the report from the current data; throws ReportError.
+    // Prepares the report from the current data; throws ReportError, naming the
+    // template's file when it was loaded from one.
     void prepareReport();
     const PreparedReport &prepared() const { return prepared_; }
 

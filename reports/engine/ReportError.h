@@ -12,6 +12,8 @@ class ReportError : public std::runtime_error
 public:
     explicit ReportError(const QString &message);
     QString message() const { return message_; }
+    // The same failure told with where it happened first: "place: message".
+    ReportError within(const QString &place) const;
 
 private:
     QString message_;

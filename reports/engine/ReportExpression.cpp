@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 struct ReportExpression::Node
@@ -19,6 +20,7 @@ struct ReportExpression::Node
     std::vector<std::shared_ptr<Node>> args;
     Aggregate aggregate = Aggregate::Sum;
     int slot = -1;
+    int depth = 0; // the operators and calls from this node down to its deepest leaf
 };
 
 namespace {
@@ -35,6 +37,15 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#');
 }
 
+constexpr int maxDepth = ReportExpression::maxDepth;
+
+// An expression as a message quotes it: a hostile one may be kilobytes long.
+QString quotedInMessage(const QString &text)
+{
+    constexpr qsizetype shown = 60;
+    return text.size() <= shown ? text : text.left(shown) + QStringLiteral("…");
+}
+
 class Parser
 {
 public:
@@ -45,15 +56,37 @@ public:
         NodePtr root = parseOr();
         skipSpace();
         if (pos_ < text_.size())
-            fail(QStringLiteral("лишний текст \"%1\"").arg(text_.mid(pos_)));
+            fail(QStringLiteral("лишний текст \"%1\"").arg(quotedInMessage(text_.mid(pos_))));
         return root;
     }
 
 private:
     [[noreturn]] void fail(const QString &why) const
     {
-        throw ReportError(QStringLiteral("Ошибка в выражении [%1]: %2.").arg(text_, why));
+        throw ReportError(QStringLiteral("Ошибка в выражении [%1]: %2.").arg(quotedInMessage(text_), why));
     }
+
+    [[noreturn]] void failTooDeep() const
+    {
+        fail(QStringLiteral("выражение вложено глубже %1 уровней").arg(maxDepth));
+    }
+
+    // One level of the parser's own recursion (brackets, calls, "not", unary minus).
+    class Level
+    {
+    public:
+        explicit Level(Parser &parser) : parser_(parser)
+        {
+            if (++parser_.level_ > maxDepth)
+                parser_.failTooDeep();
+        }
+        ~Level() { --parser_.level_; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+    private:
+        Parser &parser_;
+    };
 
     void skipSpace()
     {
@@ -79,12 +112,18 @@ private:
             fail(QStringLiteral("ожидается \"%1\"").arg(symbol));
     }
 
-    static NodePtr make(Node::Kind kind, const QString &name, std::vector<NodePtr> args)
+    // A chain of operators ("1+1+1…") deepens the tree without deepening the parser; the
+    // evaluator walks the tree recursively, so its depth is bounded too.
+    NodePtr make(Node::Kind kind, const QString &name, std::vector<NodePtr> args) const
     {
         auto node = std::make_shared<Node>();
         node->kind = kind;
         node->name = name;
         node->args = std::move(args);
+        for (const NodePtr &arg : node->args)
+            node->depth = std::max(node->depth, arg->depth + 1);
+        if (node->depth > maxDepth)
+            failTooDeep();
         return node;
     }
 
@@ -106,8 +145,10 @@ private:
 
     NodePtr parseNot()
     {
-        if (take(QStringLiteral("not")))
+        if (take(QStringLiteral("not"))) {
+            const Level level(*this);
             return make(Node::Kind::Unary, QStringLiteral("NOT"), {parseNot()});
+        }
         return parseComparison();
     }
 
@@ -149,8 +190,10 @@ private:
 
     NodePtr parseUnary()
     {
-        if (take(QStringLiteral("-")))
+        if (take(QStringLiteral("-"))) {
+            const Level level(*this);
             return make(Node::Kind::Unary, QStringLiteral("-"), {parseUnary()});
+        }
         return parsePrimary();
     }
 
@@ -188,6 +231,7 @@ private:
             fail(QStringLiteral("выражение оборвано"));
         const QChar c = text_[pos_];
         if (take(QStringLiteral("("))) {
+            const Level level(*this);
             NodePtr inner = parseOr();
             expect(QStringLiteral(")"));
             return inner;
@@ -249,6 +293,7 @@ private:
 
     NodePtr parseCall(const QString &function)
     {
+        const Level level(*this);
         std::vector<NodePtr> args;
         if (!take(QStringLiteral(")"))) {
             do
@@ -279,6 +324,7 @@ private:
 
     QString text_;
     qsizetype pos_ = 0;
+    int level_ = 0;
 };
 
 bool isText(const QVariant &value)

@@ -18,10 +18,14 @@ class ExpressionContext;
 //   FORMAT(x, '# ##0.00')    a value in a display format
 //   EAN13(x)                 the barcode of the article with key x (ArticleBarcode)
 // Names of variables and functions ignore case. A text that does not parse throws
-// ReportError naming the expression.
+// ReportError naming the expression; so does one nested deeper than maxDepth levels
+// (brackets, calls, operators): far beyond a hand-written expression, well within the
+// stack of the recursive parser and evaluator, which several thousand levels overflow.
 class ReportExpression
 {
 public:
+    static constexpr int maxDepth = 200;
+
     enum class Aggregate { Sum, Count, Min, Max };
 
     struct Node;

@@ -55,8 +55,7 @@ void ReportLayout::compile()
     for (const ReportBand &band : report_.bands) {
         CompiledBand compiled{&band, {}, -1, {}};
         for (const ReportObject &object : band.objects) {
-            const bool hasText = object.kind == ObjectKind::Text || object.kind == ObjectKind::Barcode;
-            compiled.objects.push_back({&object, hasText ? ReportText::parse(object.text) : ReportText()});
+            compiled.objects.push_back({&object, compileText(band, object)});
             for (const auto &use : compiled.objects.back().text.aggregates()) {
                 ReportExpression::setSlot(use, int(accumulators_.size()));
                 compiled.aggregateSlots.push_back(int(accumulators_.size()));
@@ -65,15 +64,57 @@ void ReportLayout::compile()
         }
         bands_.push_back(std::move(compiled));
     }
+    linkChildren();
+}
+
+// A parse error names the band and the object it stands in.
+ReportText ReportLayout::compileText(const ReportBand &band, const ReportObject &object) const
+{
+    if (object.kind != ObjectKind::Text && object.kind != ObjectKind::Barcode)
+        return ReportText();
+    try {
+        return ReportText::parse(object.text);
+    } catch (const ReportError &error) {
+        const int objectNumber = int(&object - band.objects.data()) + 1;
+        throw error.within(QStringLiteral("%1, объект №%2").arg(bandPlace(band)).arg(objectNumber));
+    }
+}
+
+// A band as the designer shows it: counted from the top, with its name when it has one.
+QString ReportLayout::bandPlace(const ReportBand &band) const
+{
+    const QString number = QStringLiteral("полоса №%1").arg(&band - report_.bands.data() + 1);
+    return band.name.isEmpty() ? number : number + QStringLiteral(" \"%1\"").arg(band.name);
+}
+
+// Each band's child by name; a band that is its own child, or children that lead back to
+// where they started, would print for ever.
+void ReportLayout::linkChildren()
+{
     for (size_t i = 0; i < bands_.size(); ++i) {
         const QString &child = bands_[i].band->child;
-        for (size_t j = 0; j < bands_.size() && !child.isEmpty(); ++j) {
+        if (child.isEmpty())
+            continue;
+        if (child == bands_[i].band->name)
+            throw ReportError(QStringLiteral("Полоса \"%1\" указана дочерней полосой самой себя.").arg(child));
+        for (size_t j = 0; j < bands_.size(); ++j) {
             if (j != i && bands_[j].band->name == child)
                 bands_[i].child = int(j);
         }
-        if (!child.isEmpty() && bands_[i].child < 0)
+        if (bands_[i].child < 0)
             throw ReportError(QStringLiteral("Полоса \"%1\" ссылается на несуществующую полосу \"%2\".")
                                   .arg(bands_[i].band->name, child));
+    }
+    for (size_t start = 0; start < bands_.size(); ++start) {
+        QStringList chain{bands_[start].band->name};
+        for (int at = bands_[start].child; at >= 0; at = bands_[size_t(at)].child) {
+            chain << bands_[size_t(at)].band->name;
+            if (size_t(at) == start)
+                throw ReportError(QStringLiteral("Дочерние полосы замыкаются в круг: \"%1\".")
+                                      .arg(chain.join(QStringLiteral("\" → \""))));
+            if (chain.size() > int(bands_.size()))
+                break; // a circle further on, found from one of its own bands
+        }
     }
 }
 

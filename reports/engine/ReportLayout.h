@@ -76,6 +76,9 @@ private:
     QVariant aggregate(int slot) const override;
 
     void compile();
+    ReportText compileText(const ReportBand &band, const ReportObject &object) const;
+    QString bandPlace(const ReportBand &band) const;
+    void linkChildren();
     void findSections();
     int indexOf(BandKind kind) const;
     ReportDataSource *sourceOf(const ReportBand &band) const;

@@ -135,16 +135,32 @@ public:
                 fail(QStringLiteral("неизвестный элемент <%1>").arg(xml_.name()));
         }
         if (xml_.hasError())
-            fail(xml_.errorString());
+            failXml();
         return report;
     }
 
 private:
-    [[noreturn]] void fail(const QString &why)
+    [[noreturn]] void fail(const QString &why, const QString &details = QString())
     {
-        throw ReportError(QStringLiteral("Шаблон отчёта \"%1\" не читается: %2 (строка %3).")
-                              .arg(fileName_, why)
-                              .arg(xml_.lineNumber()));
+        const QString line = QStringLiteral("строка %1").arg(xml_.lineNumber());
+        throw ReportError(QStringLiteral("Шаблон отчёта \"%1\" не читается: %2 (%3).")
+                              .arg(fileName_, why, details.isEmpty() ? line : line + QStringLiteral(": ") + details));
+    }
+
+    // The XML reader's own text is English: it follows the Russian reason as a detail.
+    [[noreturn]] void failXml()
+    {
+        QString details = xml_.errorString();
+        if (details.endsWith(QLatin1Char('.')))
+            details.chop(1);
+        switch (xml_.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            fail(QStringLiteral("файл оборван"), details);
+        case QXmlStreamReader::UnexpectedElementError:
+            fail(QStringLiteral("неожиданный элемент"), details);
+        default:
+            fail(QStringLiteral("разметка XML нарушена"), details);
+        }
     }
 
     QString attribute(const char *name) const { return xml_.attributes().value(QLatin1String(name)).toString(); }
@@ -364,8 +380,11 @@ void writeBand(QXmlStreamWriter &xml, const ReportBand &band)
 ReportTemplate TemplateXml::readFile(const QString &fileName)
 {
     QFile file(fileName);
+    if (!file.exists())
+        throw ReportError(QStringLiteral("Не удалось открыть шаблон отчёта \"%1\": файла нет.").arg(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("Не удалось открыть шаблон отчёта \"%1\": %2.").arg(fileName, file.errorString()));
+        throw ReportError(QStringLiteral("Не удалось открыть шаблон отчёта \"%1\": файл не читается (%2).")
+                              .arg(fileName, file.errorString()));
     return fromXml(file.readAll(), fileName);
 }
 

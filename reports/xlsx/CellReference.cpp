@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int maxColumn = 16384;
-constexpr int maxRow = 1048576;
+constexpr int maxColumn = CellReference::maxColumn;
+constexpr int maxRow = CellReference::maxRow;
 
 bool isLetter(QChar c)
 {

@@ -8,6 +8,10 @@
 // reference ("12" of "12:14") has column 0, a column-only one ("F" of "F:F") row 0.
 struct CellReference
 {
+    // A sheet's last column (XFD) and row.
+    static constexpr int maxColumn = 16384;
+    static constexpr int maxRow = 1048576;
+
     int column = 0; // from 1 (A); 0 when the reference names rows only
     int row = 0;    // from 1; 0 when the reference names columns only
     bool columnAbsolute = false;

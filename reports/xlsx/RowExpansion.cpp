@@ -4,6 +4,8 @@ RowExpansion::RowExpansion(int first, int last, int copies) : first_(first), las
 
 std::optional<CellArea> RowExpansion::outside(const CellArea &area) const
 {
+    if (pushedOff(area.first.row))
+        return std::nullopt;
     if (!area.isArea) {
         if (inBlock(area.first.row) && copies_ == 0)
             return std::nullopt;
@@ -31,8 +33,10 @@ std::optional<CellArea> RowExpansion::outsideAsArea(const CellArea &area) const
     return moved;
 }
 
-CellArea RowExpansion::inCopy(const CellArea &area, int copy) const
+std::optional<CellArea> RowExpansion::inCopy(const CellArea &area, int copy) const
 {
+    if (pushedOff(area.first.row))
+        return std::nullopt;
     CellArea moved = area;
     const auto place = [this, copy](CellReference &end) {
         if (end.row == 0)

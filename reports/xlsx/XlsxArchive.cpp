@@ -1,6 +1,7 @@
 #include "XlsxArchive.h"
 
 #include "XlsxError.h"
+#include "ZipReason.h"
 
 #include <QFile>
 
@@ -12,16 +13,12 @@ namespace {
 
 QString zipReason(int code)
 {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString reason = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return reason;
+    return ZipReason::ofCode(code);
 }
 
 QString archiveReason(zip_t *archive)
 {
-    return QString::fromUtf8(zip_error_strerror(zip_get_error(archive)));
+    return ZipReason::of(zip_get_error(archive));
 }
 
 struct ArchiveCloser
@@ -29,7 +26,99 @@ struct ArchiveCloser
     void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 
+struct FileCloser
+{
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+
+// Sizes in whole megabytes, rounded up; a declared size may be anything up to 2^64.
+QString megabytes(zip_uint64_t bytes)
+{
+    return QStringLiteral("%1 МБ").arg(bytes / (1 << 20) + (bytes % (1 << 20) ? 1 : 0));
+}
+
+QString partName(const zip_stat_t &stat)
+{
+    return QStringLiteral("часть «%1»").arg(QString::fromUtf8(stat.name));
+}
+
 } // namespace
+
+// Reads the parts within the limits: first by the sizes the archive declares, then by
+// what the streams really give, since a declared size may lie.
+struct XlsxArchive::Reader
+{
+    zip_t *archive;
+    qint64 total = 0;
+
+    std::vector<zip_stat_t> declared() const;
+    QByteArray part(zip_uint64_t index, const zip_stat_t &stat);
+    static XlsxError partTooLarge(const zip_stat_t &stat);
+    static XlsxError wholeTooLarge();
+};
+
+std::vector<zip_stat_t> XlsxArchive::Reader::declared() const
+{
+    std::vector<zip_stat_t> stats;
+    zip_uint64_t sum = 0;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0)
+            throw XlsxError(archiveReason(archive));
+        if (stat.valid & ZIP_STAT_SIZE) {
+            if (stat.size > zip_uint64_t(maxPartSize))
+                throw partTooLarge(stat);
+            sum += stat.size;
+            if (sum > zip_uint64_t(maxTotalSize))
+                throw wholeTooLarge();
+        }
+        stats.push_back(stat);
+    }
+    return stats;
+}
+
+// Stops as soon as the stream gives more than declared or allowed.
+QByteArray XlsxArchive::Reader::part(zip_uint64_t index, const zip_stat_t &stat)
+{
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
+    if (!file)
+        throw XlsxError(archiveReason(archive));
+    const bool sized = stat.valid & ZIP_STAT_SIZE;
+    const qint64 limit = sized ? qint64(stat.size) : maxPartSize;
+    QByteArray data;
+    if (sized)
+        data.reserve(qsizetype(limit));
+    char buffer[1 << 16];
+    for (zip_int64_t got; (got = zip_fread(file.get(), buffer, sizeof buffer)) != 0;) {
+        if (got < 0)
+            throw XlsxError(ZipReason::of(zip_file_get_error(file.get())));
+        if (data.size() + got > limit) {
+            if (!sized)
+                throw XlsxError(partName(stat) + QStringLiteral(" распаковывается больше чем в допустимые %1")
+                                                     .arg(megabytes(maxPartSize)));
+            throw XlsxError(partName(stat) + QStringLiteral(" длиннее, чем объявлено в архиве: архив повреждён"));
+        }
+        total += got;
+        if (total > maxTotalSize)
+            throw wholeTooLarge();
+        data.append(buffer, qsizetype(got));
+    }
+    if (sized && data.size() != limit)
+        throw XlsxError(partName(stat) + QStringLiteral(" короче, чем объявлено в архиве: архив повреждён"));
+    return data;
+}
+
+XlsxError XlsxArchive::Reader::partTooLarge(const zip_stat_t &stat)
+{
+    return XlsxError(partName(stat) + QStringLiteral(" распаковывается в %1, а допустимо не больше %2")
+                                          .arg(megabytes(stat.size), megabytes(maxPartSize)));
+}
+
+XlsxError XlsxArchive::Reader::wholeTooLarge()
+{
+    return XlsxError(QStringLiteral("книга распаковывается больше чем в допустимые %1").arg(megabytes(maxTotalSize)));
+}
 
 XlsxArchive XlsxArchive::read(const QString &path)
 {
@@ -37,22 +126,11 @@ XlsxArchive XlsxArchive::read(const QString &path)
     std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
     if (!archive)
         throw XlsxError(zipReason(code));
+    Reader reader{archive.get()};
+    const std::vector<zip_stat_t> stats = reader.declared();
     XlsxArchive result;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0)
-            throw XlsxError(archiveReason(archive.get()));
-        zip_file_t *file = zip_fopen_index(archive.get(), zip_uint64_t(index), 0);
-        if (!file)
-            throw XlsxError(archiveReason(archive.get()));
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(file, data.data(), stat.size);
-        zip_fclose(file);
-        if (got != zip_int64_t(stat.size))
-            throw XlsxError(archiveReason(archive.get()));
-        result.entries_.emplace_back(QString::fromUtf8(stat.name), data);
-    }
+    for (size_t index = 0; index < stats.size(); ++index)
+        result.entries_.emplace_back(QString::fromUtf8(stats[index].name), reader.part(index, stats[index]));
     return result;
 }
 

@@ -11,7 +11,14 @@
 class XlsxArchive
 {
 public:
-    // Throws XlsxError with libzip's reason when the file is missing or not a zip.
+    // What a template may unpack to, a part and the whole: a real template is well under
+    // a megabyte; an archive is small on disk for what it unpacks to, and a hostile one
+    // would fill the memory.
+    static constexpr qint64 maxPartSize = 64ll << 20;
+    static constexpr qint64 maxTotalSize = 128ll << 20;
+
+    // Throws XlsxError with the reason (in Russian) when the file is missing, not a zip,
+    // or unpacks to more than the limits allow.
     static XlsxArchive read(const QString &path);
 
     bool contains(const QString &name) const;
@@ -26,5 +33,7 @@ public:
     void write(const QString &path) const;
 
 private:
+    struct Reader;
+
     std::vector<std::pair<QString, QByteArray>> entries_;
 };

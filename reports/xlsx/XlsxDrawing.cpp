@@ -3,13 +3,14 @@
 #include "XlsxError.h"
 #include "XlsxWorkbook.h"
 #include "XmlLocal.h"
+#include "XmlReason.h"
 
 XlsxDrawing::XlsxDrawing(const QString &part, const QByteArray &xml) : part_(part)
 {
     const pugi::xml_parse_result result = document_.load_buffer(xml.constData(), size_t(xml.size()),
                                                                 XmlLocal::parseOptions());
     if (!result)
-        throw XlsxError(QStringLiteral("часть %1 повреждена: %2").arg(part, QString::fromUtf8(result.description())));
+        throw XlsxError(QStringLiteral("часть %1 повреждена: %2").arg(part, XmlReason::of(result)));
 }
 
 // Anchor rows count from 0; a picture's corner on a row below the block moves with it.

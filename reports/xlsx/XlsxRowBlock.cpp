@@ -5,6 +5,7 @@
 #include "XlsxCellWriter.h"
 #include "XmlLocal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -87,7 +88,11 @@ XlsxRowBlock::Cell XlsxRowBlock::cellOf(pugi::xml_node cell, const std::vector<i
         FormulaReferences::rewrite(
             compiled.formula, sheetName_,
             [&](const CellArea &area) -> std::optional<CellArea> {
-                compiled.formulaMoves = compiled.formulaMoves || expansion_.inCopy(area, 0).text() != expansion_.inCopy(area, 1).text();
+                const auto text = [&](int copy) {
+                    const std::optional<CellArea> moved = expansion_.inCopy(area, copy);
+                    return moved ? moved->text() : QString();
+                };
+                compiled.formulaMoves = compiled.formulaMoves || text(0) != text(1);
                 return area;
             },
             QString());
@@ -102,6 +107,14 @@ XlsxRowBlock::Cell XlsxRowBlock::cellOf(pugi::xml_node cell, const std::vector<i
 void XlsxRowBlock::follow(const RowExpansion &later)
 {
     later_.push_back(later);
+}
+
+int XlsxRowBlock::lastRow() const
+{
+    int lowest = 0;
+    for (const Row &row : rows_)
+        lowest = std::max(lowest, row.number);
+    return lowest == 0 || expansion_.copies() == 0 ? 0 : finalRow(lowest, expansion_.copies() - 1);
 }
 
 int XlsxRowBlock::finalRow(int templateRow, int copy) const

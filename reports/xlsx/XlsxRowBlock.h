@@ -38,6 +38,8 @@ public:
 
     // A block expanded after this one: this block's rows and references follow it.
     void follow(const RowExpansion &later);
+    // The row its last copy ends on; 0 when there are no copies.
+    int lastRow() const;
     void write(std::string &xml) const;
 
 private:

@@ -5,9 +5,11 @@
 #include "XlsxError.h"
 #include "XlsxWorkbook.h"
 #include "XmlLocal.h"
+#include "XmlReason.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,52 @@ QString translated(const QString &formula, const QString &sheet, int rows, int c
         QStringLiteral("#REF!"));
 }
 
+const QString sheetLimits = QStringLiteral("на листе не больше 1 048 576 строк и 16 384 столбцов (до XFD)");
+
+// A row number as the sheet's XML has it: 0 when it is not a number at all, beyond the
+// last row (but not overflowing) when it is a number too large.
+qint64 rowNumberOf(const char *text)
+{
+    qint64 number = 0;
+    const char *c = text;
+    for (; *c >= '0' && *c <= '9'; ++c)
+        number = std::min<qint64>(number * 10 + (*c - '0'), qint64(CellReference::maxRow) + 1);
+    return c == text || *c ? 0 : number;
+}
+
+// Letters then digits: an address, if perhaps one beyond the sheet.
+bool looksLikeAddress(const char *text)
+{
+    const char *c = text;
+    while ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))
+        ++c;
+    const char *digits = c;
+    while (*c >= '0' && *c <= '9')
+        ++c;
+    return digits != text && c != digits && !*c;
+}
+
+// Every element under root in document order but those under skip, without recursion:
+// a hostile part may nest elements deeper than the stack reaches.
+void forEachElement(pugi::xml_node root, pugi::xml_node skip, const std::function<void(pugi::xml_node)> &visit)
+{
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && node != skip) {
+            visit(node);
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+        }
+        while (node != root && !node.next_sibling())
+            node = node.parent();
+        if (node == root)
+            return;
+        node = node.next_sibling();
+    }
+}
+
 } // namespace
 
 XlsxSheet::XlsxSheet(const QString &name, const QByteArray &xml) : name_(name)
@@ -68,11 +116,12 @@ XlsxSheet::XlsxSheet(const QString &name, const QByteArray &xml) : name_(name)
     const pugi::xml_parse_result result = document_.load_buffer(xml.constData(), size_t(xml.size()),
                                                                 XmlLocal::parseOptions());
     if (!result)
-        throw XlsxError(QStringLiteral("лист «%1» повреждён: %2").arg(name, text(result.description())));
+        throw XlsxError(QStringLiteral("лист «%1» повреждён: %2").arg(name, XmlReason::of(result)));
     sheetData_ = XmlLocal::child(document_.document_element(), "sheetData");
     if (!sheetData_)
         throw XlsxError(QStringLiteral("лист «%1» без ячеек").arg(name));
     numberRows();
+    checkCells();
     unshareFormulas();
 }
 
@@ -103,15 +152,86 @@ int XlsxSheet::rowNumber(pugi::xml_node row)
     return row.attribute("r").as_int();
 }
 
-// Rows may leave out their number; they then follow the row before.
+// Rows may leave out their number; they then follow the row before. A number beyond the
+// sheet's last row is refused: spreadsheet programs do not open such a sheet.
 void XlsxSheet::numberRows()
 {
-    int last = 0;
+    qint64 last = 0;
     for (pugi::xml_node row = XmlLocal::child(sheetData_, "row"); row; row = XmlLocal::next(row, "row")) {
-        if (!row.attribute("r"))
-            setNumber(row.append_attribute("r"), last + 1);
-        last = rowNumber(row);
+        const pugi::xml_attribute number = row.attribute("r");
+        const qint64 at = number ? rowNumberOf(number.value()) : last + 1;
+        if (at == 0)
+            throw XlsxError(QStringLiteral("лист «%1»: неверный номер строки «%2»").arg(name_, text(number.value())));
+        if (at > CellReference::maxRow)
+            throw XlsxError(QStringLiteral("лист «%1»: строка %2 за пределами листа: %3")
+                                .arg(name_, number ? text(number.value()) : QString::number(at), sheetLimits));
+        if (!number)
+            setNumber(row.append_attribute("r"), int(at));
+        last = at;
     }
+}
+
+// Cell addresses and merged cells within the sheet's rows and columns (XFD).
+void XlsxSheet::checkCells() const
+{
+    for (pugi::xml_node row = XmlLocal::child(sheetData_, "row"); row; row = XmlLocal::next(row, "row")) {
+        int column = 0;
+        for (pugi::xml_node cell = XmlLocal::child(row, "c"); cell; cell = XmlLocal::next(cell, "c"))
+            column = checkedColumn(cell, column, rowNumber(row));
+    }
+    for (pugi::xml_node merge : mergedCells()) {
+        CellArea area;
+        const QString ref = text(merge.attribute("ref").value());
+        if (!CellArea::parse(ref, area))
+            throw XlsxError(
+                QStringLiteral("лист «%1»: объединённые ячейки %2 за пределами листа или записаны неверно").arg(name_, ref));
+    }
+}
+
+// The column of a cell: its address's, or the one after the cell before it.
+int XlsxSheet::checkedColumn(pugi::xml_node cell, int before, int row) const
+{
+    const pugi::xml_attribute address = cell.attribute("r");
+    int column = before + 1;
+    int cellRow = 0;
+    if (address && !CellReference::parseAddress(text(address.value()), column, cellRow)) {
+        if (!looksLikeAddress(address.value()))
+            throw XlsxError(QStringLiteral("лист «%1»: неверный адрес ячейки «%2»").arg(name_, text(address.value())));
+        throw XlsxError(QStringLiteral("лист «%1»: ячейка %2 за пределами листа: %3")
+                            .arg(name_, text(address.value()), sheetLimits));
+    }
+    if (column > CellReference::maxColumn)
+        throw XlsxError(QStringLiteral("лист «%1»: в строке %2 ячейки за пределами листа: %3")
+                            .arg(name_)
+                            .arg(row)
+                            .arg(sheetLimits));
+    return column;
+}
+
+std::vector<pugi::xml_node> XlsxSheet::mergedCells() const
+{
+    std::vector<pugi::xml_node> merges;
+    const pugi::xml_node list = XmlLocal::child(document_.document_element(), "mergeCells");
+    for (pugi::xml_node merge = XmlLocal::child(list, "mergeCell"); merge; merge = XmlLocal::next(merge, "mergeCell"))
+        merges.push_back(merge);
+    return merges;
+}
+
+// The lowest row anything of the cells stands on: rows, the blocks already written out,
+// merged cells.
+int XlsxSheet::lowestRow() const
+{
+    int lowest = 0;
+    for (pugi::xml_node row = XmlLocal::child(sheetData_, "row"); row; row = XmlLocal::next(row, "row"))
+        lowest = std::max(lowest, rowNumber(row));
+    for (const std::unique_ptr<XlsxRowBlock> &block : blocks_)
+        lowest = std::max(lowest, block->lastRow());
+    for (pugi::xml_node merge : mergedCells()) {
+        CellArea area;
+        if (CellArea::parse(text(merge.attribute("ref").value()), area))
+            lowest = std::max(lowest, area.last.row);
+    }
+    return lowest;
 }
 
 // A shared formula (one text for a filled-down run of cells) becomes each cell's own
@@ -242,7 +362,7 @@ void XlsxSheet::moveMergedCells(const RowExpansion &expansion)
         if (expansion.inBlock(area.first.row) && expansion.inBlock(area.last.row)) {
             for (int copy = 0; copy < expansion.copies(); ++copy) {
                 pugi::xml_node made = list.insert_copy_before(merge, merge);
-                made.attribute("ref").set_value(expansion.inCopy(area, copy).text().toUtf8().constData());
+                made.attribute("ref").set_value(expansion.inCopy(area, copy)->text().toUtf8().constData());
             }
             list.remove_child(merge);
         } else if (const std::optional<CellArea> moved = expansion.outsideAsArea(area)) {
@@ -268,31 +388,25 @@ void XlsxSheet::moveAreaAttributes(const RowExpansion &expansion)
         {"dimension", "ref"}, {"conditionalFormatting", "sqref"}, {"dataValidation", "sqref"},
         {"hyperlink", "ref"}, {"ignoredError", "sqref"}};
     std::vector<pugi::xml_node> gone;
-    std::function<void(pugi::xml_node)> visit = [&](pugi::xml_node parent) {
-        for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-            if (node.type() != pugi::node_element || node == sheetData_)
+    forEachElement(document_.document_element(), sheetData_, [&](pugi::xml_node node) {
+        for (const auto &[element, name] : holders) {
+            pugi::xml_attribute attribute = node.attribute(name);
+            if (!XmlLocal::is(node, element) || !attribute)
                 continue;
-            for (const auto &[element, name] : holders) {
-                pugi::xml_attribute attribute = node.attribute(name);
-                if (!XmlLocal::is(node, element) || !attribute)
-                    continue;
-                QStringList areas;
-                for (const QString &part : QString::fromUtf8(attribute.value()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    CellArea area;
-                    if (!CellArea::parse(part, area))
-                        areas << part;
-                    else if (const std::optional<CellArea> moved = expansion.outsideAsArea(area))
-                        areas << moved->text();
-                }
-                if (areas.isEmpty())
-                    gone.push_back(node);
-                else
-                    attribute.set_value(areas.join(QLatin1Char(' ')).toUtf8().constData());
+            QStringList areas;
+            for (const QString &part : QString::fromUtf8(attribute.value()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                CellArea area;
+                if (!CellArea::parse(part, area))
+                    areas << part;
+                else if (const std::optional<CellArea> moved = expansion.outsideAsArea(area))
+                    areas << moved->text();
             }
-            visit(node);
+            if (areas.isEmpty())
+                gone.push_back(node);
+            else
+                attribute.set_value(areas.join(QLatin1Char(' ')).toUtf8().constData());
         }
-    };
-    visit(document_.document_element());
+    });
     for (pugi::xml_node node : gone)
         node.parent().remove_child(node);
 }
@@ -303,7 +417,7 @@ void XlsxSheet::moveRowBreaks(const RowExpansion &expansion)
     for (pugi::xml_node brk = XmlLocal::child(breaks, "brk"); brk; brk = XmlLocal::next(brk, "brk")) {
         const int row = brk.attribute("id").as_int();
         if (row > expansion.last())
-            setNumber(brk.attribute("id"), row + expansion.delta());
+            setNumber(brk.attribute("id"), expansion.movedRow(row));
     }
 }
 

@@ -18,7 +18,8 @@
 class XlsxSheet
 {
 public:
-    // Throws XlsxError (without the template's name) when the part is broken.
+    // Throws XlsxError (without the template's name) when the part is broken or its rows
+    // or cells lie beyond the sheet's last row or column.
     XlsxSheet(const QString &name, const QByteArray &xml);
 
     QString name() const { return name_; }
@@ -38,9 +39,14 @@ public:
     void forEachCell(const std::function<void(pugi::xml_node cell, int column, int row)> &visit) const;
 
     static int rowNumber(pugi::xml_node row);
+    // The lowest row the sheet's cells reach, with the blocks already written out.
+    int lowestRow() const;
 
 private:
     void numberRows();
+    void checkCells() const;
+    int checkedColumn(pugi::xml_node cell, int before, int row) const;
+    std::vector<pugi::xml_node> mergedCells() const;
     void unshareFormulas();
     void moveMergedCells(const RowExpansion &expansion);
     void moveAreaAttributes(const RowExpansion &expansion);

@@ -1,5 +1,6 @@
 #include "XlsxTemplateFiller.h"
 
+#include "CellReference.h"
 #include "PlaceholderText.h"
 #include "RowExpansion.h"
 #include "XlsxArchive.h"
@@ -23,6 +24,9 @@
 class XlsxTemplateFiller::Run
 {
 public:
+    // What the parts' XML trees may take in memory: a real template's take a megabyte.
+    static constexpr qint64 maxTreeSize = 256ll << 20;
+
     Run(const XlsxTemplateFiller &filler, const QString &templatePath);
     void fill();
     void write(const QString &resultPath);
@@ -48,7 +52,10 @@ private:
         int last;
     };
 
+    void checkTreeSize() const;
+    void readSheets();
     [[noreturn]] void refuse(const QString &what) const;
+    void checkRoom(const XlsxSheet &sheet, const Range &range) const;
     Binding bind(const PlaceholderText::Part &part, const QString &sheet, int column, int row) const;
     bool compile(pugi::xml_node cell, const QString &sheet, int column, int row, CompiledCell &compiled) const;
     class BlockFiller;
@@ -108,22 +115,49 @@ XlsxTemplateFiller::Run::Run(const XlsxTemplateFiller &filler, const QString &te
         throw XlsxError(QStringLiteral("Шаблон «%1» не открывается как книга Excel (.xlsx): %2")
                             .arg(templatePath, error.message()));
     }
+    checkTreeSize();
     try {
         workbook_ = std::make_unique<XlsxWorkbook>(archive_);
-        for (const XlsxWorkbook::Sheet &sheet : workbook_->sheets()) {
-            sheets_.push_back(std::make_unique<XlsxSheet>(sheet.name, archive_.entry(sheet.part)));
-            drawings_.emplace_back();
-            for (const QString &part : workbook_->relatedParts(sheet.part, "/drawing"))
-                if (archive_.contains(part))
-                    drawings_.back().push_back(std::make_unique<XlsxDrawing>(part, archive_.entry(part)));
-        }
     } catch (const XlsxError &error) {
         refuse(QStringLiteral("книга повреждена (%1)").arg(error.message()));
     }
+    readSheets();
     if (sheets_.empty())
         refuse(QStringLiteral("нет ни одного листа"));
     for (const Source &source : filler_.sources_)
         maximum_ += source.rangeName.isEmpty() ? 0 : source.source->rowCount();
+}
+
+// The parts' XML trees within a limit too: a part of tiny elements takes many times its
+// size in memory once read.
+void XlsxTemplateFiller::Run::checkTreeSize() const
+{
+    qint64 total = 0;
+    for (const QString &name : archive_.names())
+        if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels")))
+            total += XmlLocal::treeSize(archive_.entry(name));
+    if (total > maxTreeSize)
+        refuse(QStringLiteral("разметка XML книги заняла бы в памяти больше допустимых %1 МБ").arg(maxTreeSize >> 20));
+}
+
+// A sheet tells itself what is wrong with it ("лист «Акт» повреждён: …").
+void XlsxTemplateFiller::Run::readSheets()
+{
+    for (const XlsxWorkbook::Sheet &sheet : workbook_->sheets()) {
+        try {
+            sheets_.push_back(std::make_unique<XlsxSheet>(sheet.name, archive_.entry(sheet.part)));
+        } catch (const XlsxError &error) {
+            refuse(error.message());
+        }
+        drawings_.emplace_back();
+        try {
+            for (const QString &part : workbook_->relatedParts(sheet.part, "/drawing"))
+                if (archive_.contains(part))
+                    drawings_.back().push_back(std::make_unique<XlsxDrawing>(part, archive_.entry(part)));
+        } catch (const XlsxError &error) {
+            refuse(QStringLiteral("книга повреждена (%1)").arg(error.message()));
+        }
+    }
 }
 
 void XlsxTemplateFiller::Run::refuse(const QString &what) const
@@ -319,12 +353,33 @@ void XlsxTemplateFiller::Run::expandRange(size_t sheetIndex, const Range &range)
         filled.push_back(std::move(indexes));
     }
 
+    checkRoom(sheet, range);
     const RowExpansion expansion(range.first, range.last, filler_.sources_[range.source].source->rowCount());
     sheet.expand(expansion, filled, *filler);
     blockFillers_.push_back(std::move(filler));
     moveDefinedNames(sheet.name(), expansion);
     for (const std::unique_ptr<XlsxDrawing> &drawing : drawings_[sheetIndex])
         drawing->move(expansion);
+}
+
+// The copies of a block, and the rows they push down, must stay within the sheet's last
+// row: spreadsheet programs do not open a sheet with rows beyond it.
+void XlsxTemplateFiller::Run::checkRoom(const XlsxSheet &sheet, const Range &range) const
+{
+    const Source &source = filler_.sources_[range.source];
+    const qint64 copies = source.source->rowCount();
+    const qint64 height = range.last - range.first + 1;
+    qint64 lowest = range.first - 1 + copies * height;
+    const int below = sheet.lowestRow();
+    if (below > range.last)
+        lowest = std::max(lowest, below + (copies - 1) * height);
+    if (lowest > CellReference::maxRow)
+        refuse(QStringLiteral("лист «%1»: %2 строк источника данных «%3» (диапазон «%4») не помещаются на лист: "
+                              "лист дошёл бы до строки %5, а на листе не больше 1 048 576 строк")
+                   .arg(sheet.name())
+                   .arg(copies)
+                   .arg(source.alias, source.rangeName)
+                   .arg(lowest));
 }
 
 void XlsxTemplateFiller::Run::moveDefinedNames(const QString &sheet, const RowExpansion &expansion)

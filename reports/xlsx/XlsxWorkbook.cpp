@@ -2,6 +2,7 @@
 
 #include "XlsxError.h"
 #include "XmlLocal.h"
+#include "XmlReason.h"
 
 #include <cstring>
 #include <sstream>
@@ -55,7 +56,7 @@ pugi::xml_document &XlsxWorkbook::load(pugi::xml_document &document, const QStri
     const pugi::xml_parse_result result = document.load_buffer(data.constData(), size_t(data.size()),
                                                                XmlLocal::parseOptions());
     if (!result)
-        throw XlsxError(QStringLiteral("часть %1 повреждена: %2").arg(part, text(result.description())));
+        throw XlsxError(QStringLiteral("часть %1 повреждена: %2").arg(part, XmlReason::of(result)));
     return document;
 }
 

@@ -72,3 +72,10 @@ unsigned XmlLocal::parseOptions()
 {
     return pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 }
+
+qint64 XmlLocal::treeSize(const QByteArray &xml)
+{
+    constexpr qint64 nodeSize = sizeof(void *) * 8;
+    constexpr qint64 attributeSize = sizeof(void *) * 5;
+    return xml.size() + nodeSize * xml.count('<') + attributeSize * xml.count('=');
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -21,4 +23,9 @@ public:
 
     // The part's text as pugixml reads it: whitespace-only text kept, declaration kept.
     static unsigned parseOptions();
+
+    // About the most memory pugixml takes for the part's tree: its copy of the text, a
+    // node for each tag or text (each ends before a '<') and an attribute for each '='.
+    // A part of tiny elements ("<x/>" over and over) takes sixteen times its size.
+    static qint64 treeSize(const QByteArray &xml);
 };

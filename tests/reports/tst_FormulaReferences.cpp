@@ -31,6 +31,9 @@ private slots:
         QTest::newRow("whole rows") << 3 << "'Акт'!$13:$14" << "'Акт'!$15:$16";
         QTest::newRow("no copies: sum") << 0 << "SUM(F12:F12)+1" << "SUM(0)+1";
         QTest::newRow("no copies: below moves up") << 0 << "F13+SUM(F10:F20)" << "F12+SUM(F10:F19)";
+        QTest::newRow("area to the sheet's bottom") << 3 << "SUM(F13:F1048576)" << "SUM(F15:F1048576)";
+        QTest::newRow("cells pushed off the sheet") << 3 << "F1048574+F1048575+F1048576" << "F1048576+0+0";
+        QTest::newRow("area pushed off the sheet") << 3 << "SUM(F1048575:F1048576)" << "SUM(0)";
     }
 
     void movesReferencesOfTheSheet()
@@ -56,6 +59,9 @@ private slots:
         };
         QCOMPARE(inCopy(QStringLiteral("D12*E13+$D$12+F20"), 0), QStringLiteral("D12*E13+$D$12+F26"));
         QCOMPARE(inCopy(QStringLiteral("D12*E13+$D$12+F20"), 2), QStringLiteral("D16*E17+$D$12+F26"));
+        // Below the block near the sheet's bottom: pushed off, or to the bottom.
+        QCOMPARE(inCopy(QStringLiteral("F1048570+F1048571+SUM(F20:F1048576)"), 1),
+                 QStringLiteral("F1048576+0+SUM(F26:F1048576)"));
     }
 };
 

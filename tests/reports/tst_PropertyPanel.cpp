@@ -20,6 +20,7 @@ class tst_PropertyPanel : public QObject
 private slots:
     void changeAppliesToEverySelectedObject();
     void bandOptionsChangeTheBand();
+    void aBandIsNotOfferedAsItsOwnChild();
 
 private:
     template<class T>
@@ -105,6 +106,26 @@ void tst_PropertyPanel::bandOptionsChangeTheBand()
     QCOMPARE(band.height, 14.0);
     doc.undoStack()->undo();
     QCOMPARE(field<QDoubleSpinBox>(panel, "bandHeight")->value(), 6.0);
+}
+
+// A child band chosen for itself would print under itself for ever.
+void tst_PropertyPanel::aBandIsNotOfferedAsItsOwnChild()
+{
+    ReportTemplate report = fixture();
+    for (const char *name : {"Примечание", "Подпись"}) {
+        report.bands.push_back(textBand(BandKind::Child, 5, QStringLiteral("под строкой")));
+        report.bands.back().name = QString::fromUtf8(name);
+    }
+    TemplateDocument doc;
+    doc.setModel(report, QString());
+    const DesignerSources sources = offered();
+    PropertyPanel panel(&doc, sources);
+    auto *child = field<QComboBox>(panel, "child");
+    doc.selectBand(2);
+    QCOMPARE(child->findData(QStringLiteral("Примечание")), -1);
+    QVERIFY(child->findData(QStringLiteral("Подпись")) > 0);
+    doc.selectBand(1);
+    QVERIFY(child->findData(QStringLiteral("Примечание")) > 0);
 }
 
 VELMAR_TEST_MAIN(tst_PropertyPanel)

@@ -89,6 +89,9 @@ void tst_ReportExpression::texts_data()
     QTest::newRow("aggregate") << "[SUM(ds.\"Kol\")]" << "# ##0.00" << "42,00";
     QTest::newRow("EAN13 function") << "[EAN13(ds.\"Kol\")]" << none << "2000000000039";
     QTest::newRow("bracket in a string") << "[']']" << none << "]";
+    QTest::newRow("200 nested brackets") << "[" + QString(200, '(') + "1" + QString(200, ')') + "]" << none << "1";
+    QTest::newRow("200 minuses") << "[" + QString(200, '-') + "1]" << none << "1";
+    QTest::newRow("200 additions") << "[1" + QString("+1").repeated(200) + "]" << none << "201";
 }
 
 void tst_ReportExpression::texts()
@@ -110,6 +113,10 @@ void tst_ReportExpression::errors_data()
     QTest::newRow("trailing text") << "[1 2]" << "лишний текст";
     QTest::newRow("open string") << "['abc]" << "не закрыт";
     QTest::newRow("field without a name") << "[ds.]" << "нет имени поля";
+    QTest::newRow("201 nested brackets") << "[" + QString(201, '(') + "1" + QString(201, ')') + "]"
+                                         << "вложено глубже 200 уровней";
+    QTest::newRow("201 minuses") << "[" + QString(201, '-') + "1]" << "вложено глубже 200 уровней";
+    QTest::newRow("201 additions") << "[1" + QString("+1").repeated(201) + "]" << "вложено глубже 200 уровней";
 }
 
 void tst_ReportExpression::errors()

@@ -1,10 +1,13 @@
 // The layout of a report: where bands fall on pages, without painting.
+#include "BandedReport.h"
 #include "ReportError.h"
 #include "ReportFixture.h"
 #include "ReportLayout.h"
 #include "TableReportSource.h"
+#include "TemplateXml.h"
 #include "VelmarTestMain.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ReportFixture;
@@ -87,6 +90,8 @@ private slots:
     void labelsInColumns();
     void newPageAndChild();
     void unknownSourceNamed();
+    void hostileTemplatesRefused_data();
+    void hostileTemplatesRefused();
 };
 
 void tst_ReportLayout::bandOrder()
@@ -332,6 +337,71 @@ void tst_ReportLayout::unknownSourceNamed()
         QFAIL("prepared without its source");
     } catch (const ReportError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("dsNone")), qPrintable(error.message()));
+    }
+}
+
+// Templates made to break the engine: expressions nested thousands deep, which overflowed
+// the stack of the recursive parser or evaluator, and bands that are their own children.
+// Each is refused with a message naming the template's file and the place.
+void tst_ReportLayout::hostileTemplatesRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("children"); // "band>child"
+    QTest::addColumn<QStringList>("named");
+    const QStringList none;
+    const QString tooDeep = QStringLiteral("полоса №1 \"Строки\", объект №1: ошибка в выражении [");
+    const QString limit = QStringLiteral("вложено глубже 200 уровней");
+    QTest::newRow("5000 nested brackets") << "[" + QString(5000, '(') + "1" + QString(5000, ')') + "]" << none
+                                          << QStringList{tooDeep + "((((", limit};
+    QTest::newRow("5000 nested calls")
+        << "[" + QString("FORMAT(").repeated(5000) + "1" + QString(", '0')").repeated(5000) + "]" << none
+        << QStringList{tooDeep + "FORMAT(", limit};
+    QTest::newRow("100000 nots") << "[" + QString("not ").repeated(100000) + "1]" << none
+                                 << QStringList{tooDeep, limit};
+    QTest::newRow("100000 minuses") << "[" + QString(100000, '-') + "1]" << none << QStringList{tooDeep, limit};
+    QTest::newRow("100000 additions") << "[1" + QString("+1").repeated(100000) + "]" << none
+                                      << QStringList{tooDeep + "1+1+1", "…]", limit};
+    QTest::newRow("a band its own child") << "x" << QStringList{"Примечание>Примечание"}
+                                          << QStringList{"полоса \"Примечание\" указана дочерней полосой самой себя"};
+    QTest::newRow("children in a circle") << "x" << QStringList{"Строки>А", "А>Б", "Б>А"}
+                                          << QStringList{"дочерние полосы замыкаются в круг: \"А\" → \"Б\" → \"А\""};
+}
+
+void tst_ReportLayout::hostileTemplatesRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, children);
+    QFETCH(QStringList, named);
+    ReportTemplate report = smallPage();
+    ReportBand rows = textBand(BandKind::MasterData, 5, text);
+    rows.name = QStringLiteral("Строки");
+    rows.rows = 1;
+    report.bands.push_back(rows);
+    for (const QString &link : children) {
+        const QString name = link.section('>', 0, 0);
+        if (!report.bandNamed(name)) {
+            report.bands.push_back(textBand(BandKind::Child, 5, QStringLiteral("под строкой")));
+            report.bands.back().name = name;
+        }
+        for (ReportBand &band : report.bands) {
+            if (band.name == name)
+                band.child = link.section('>', 1);
+        }
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Card.frf"));
+    TemplateXml::writeFile(report, path);
+    BandedReport banded;
+    banded.loadFromFile(path);
+    try {
+        banded.prepareReport();
+        QFAIL("prepared a hostile template");
+    } catch (const ReportError &error) {
+        const QString fileNamed = QStringLiteral("Шаблон отчёта \"%1\": ").arg(path);
+        QVERIFY2(error.message().startsWith(fileNamed), qPrintable(error.message()));
+        for (const QString &part : named)
+            QVERIFY2(error.message().contains(part), qPrintable(error.message()));
+        QVERIFY2(error.message().size() < 300, qPrintable(error.message()));
     }
 }
 

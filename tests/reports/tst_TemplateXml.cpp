@@ -101,7 +101,10 @@ void tst_TemplateXml::brokenFilesRefused_data()
     QTest::newRow("foreign XML") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>") << "не шаблон";
     QTest::newRow("later version") << QByteArray("<report format=\"velmar-report\" version=\"9\"/>") << "версия";
     QTest::newRow("cut short") << QByteArray("<report format=\"velmar-report\" version=\"1\"><band kind=\"MasterData\">")
-                               << "строка";
+                               << "не читается: файл оборван (строка 1: ";
+    QTest::newRow("tags crossed")
+        << QByteArray("<report format=\"velmar-report\" version=\"1\">\n<band kind=\"MasterData\"></page></report>")
+        << "не читается: разметка XML нарушена (строка 2: ";
     QTest::newRow("unknown band") << QByteArray("<report format=\"velmar-report\" version=\"1\"><band kind=\"Side\"/></report>")
                                   << "Side";
     QTest::newRow("unknown object")
@@ -137,7 +140,8 @@ void tst_TemplateXml::missingFileNamed()
         TemplateXml::readFile(QStringLiteral("/nonexistent/frReports/Card.frf"));
         QFAIL("read a missing file");
     } catch (const ReportError &error) {
-        QVERIFY(error.message().startsWith(QStringLiteral("Не удалось открыть шаблон отчёта \"/nonexistent/frReports/Card.frf\"")));
+        QCOMPARE(error.message(),
+                 QStringLiteral("Не удалось открыть шаблон отчёта \"/nonexistent/frReports/Card.frf\": файла нет."));
     }
 }
 

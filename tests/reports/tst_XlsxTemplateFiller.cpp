@@ -1,5 +1,6 @@
 #include "TableSource.h"
 #include "VelmarTestMain.h"
+#include "XlsxArchive.h"
 #include "XlsxError.h"
 #include "XlsxProbe.h"
 #include "XlsxTemplateFiller.h"
@@ -220,14 +221,46 @@ private slots:
         QCOMPARE(taken.readAll(), QByteArray("mine"));
     }
 
+    // Broken templates, and templates made to break the filler: parts that unpack beyond
+    // the limits (a zip bomb, one lying about its sizes), a part whose tree would take
+    // many times its size, rows and columns beyond the sheet's, rows the filling would
+    // push off the sheet.
     void refusesABrokenTemplate_data()
     {
         QTest::addColumn<QString>("broken");
         QTest::addColumn<QStringList>("named");
         QTest::newRow("unknown field") << "make-unknown" << QStringList{"Акт-make-unknown.xlsx", "[q.Nope]", "B6"};
-        QTest::newRow("not a workbook") << "not-a-zip" << QStringList{"Акт-not-a-zip.xlsx", "Excel"};
+        QTest::newRow("not a workbook")
+            << "not-a-zip" << QStringList{"Акт-not-a-zip.xlsx", "Excel", ": файл не является архивом zip (Not a zip"};
+        QTest::newRow("missing") << "missing" << QStringList{"Акт-missing.xlsx", "Excel", ": файла нет ("};
         QTest::newRow("no named range") << "no-range" << QStringList{"Акт.xlsx", "Range2"};
         QTest::newRow("unknown parameter") << "no-parameter" << QStringList{"Акт.xlsx", "[Boss]", "A9"};
+        QTest::newRow("sheet cut short")
+            << "make-cut-sheet" << QStringList{"Шаблон «Акт-make-cut-sheet.xlsx»: лист «Акт» повреждён: ", "(позиция "};
+        QTest::newRow("sheet unpacking beyond a part's limit")
+            << "make-bomb"
+            << QStringList{"Акт-make-bomb.xlsx", "часть «xl/worksheets/sheet1.xml» распаковывается в 66 МБ, а допустимо "
+                                                 "не больше 64 МБ"};
+        QTest::newRow("sheet unpacking beyond its declared size")
+            << "make-lying-bomb"
+            << QStringList{"Акт-make-lying-bomb.xlsx", "часть «xl/worksheets/sheet1.xml» длиннее, чем объявлено"};
+        QTest::newRow("parts unpacking beyond the whole's limit")
+            << "make-whole-bomb" << QStringList{"Акт-make-whole-bomb.xlsx", "книга распаковывается больше чем в допустимые 128 МБ"};
+        QTest::newRow("tree of tiny elements beyond its limit")
+            << "make-tiny-elements"
+            << QStringList{"Шаблон «Акт-make-tiny-elements.xlsx»: разметка XML книги заняла бы в памяти больше "
+                           "допустимых 256 МБ"};
+        QTest::newRow("row beyond the sheet")
+            << "make-far-row"
+            << QStringList{"Акт-make-far-row.xlsx", "лист «Акт»: строка 2000000399 за пределами листа", "1 048 576"};
+        QTest::newRow("column beyond XFD")
+            << "make-far-column" << QStringList{"Акт-make-far-column.xlsx", "лист «Акт»: ячейка XFE2 за пределами листа"};
+        QTest::newRow("rows below pushed off the sheet")
+            << "make-low-signature"
+            << QStringList{"Акт-make-low-signature.xlsx", "лист «Акт»: 10 строк источника данных «q» (диапазон «Range1»)",
+                           "до строки 1048579"};
+        QTest::newRow("copies running off the sheet")
+            << "make-low-range" << QStringList{"Акт-make-low-range.xlsx", "«q»", "до строки 1048579"};
     }
 
     void refusesABrokenTemplate()
@@ -236,7 +269,7 @@ private slots:
         QFETCH(QStringList, named);
         QString source = template_;
         const TableSource act = actSource();
-        const TableSource rows = rowsSource(3);
+        const TableSource rows = rowsSource(10);
         XlsxTemplateFiller filling;
         filling.addDataSource(QStringLiteral("act"), &act);
         filling.addDataSource(QStringLiteral("q"), &rows,
@@ -245,14 +278,16 @@ private slots:
         filling.setParameter(QStringLiteral("Count"), 1);
         if (broken != "no-parameter")
             filling.setParameter(QStringLiteral("Boss"), QStringLiteral("Иванов"));
-        if (broken == "make-unknown") {
-            source = path("Акт-make-unknown.xlsx");
+        if (broken.startsWith("make-")) {
+            source = path("Акт-" + broken + ".xlsx");
             QVERIFY(XlsxProbe::makeTemplate(broken, source));
         } else if (broken == "not-a-zip") {
             source = path("Акт-not-a-zip.xlsx");
             QFile file(source);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a workbook");
+        } else if (broken == "missing") {
+            source = path("Акт-missing.xlsx");
         }
         const QString result = path("broken-" + broken + ".xlsx");
         try {
@@ -264,6 +299,22 @@ private slots:
         }
         QVERIFY(!QFile::exists(result));
         QCOMPARE(QDir(dir_.path()).entryList({"broken-*"}, QDir::Files), QStringList());
+    }
+
+    // Elements nested 200 000 deep beside the cells: the filler walks them without
+    // recursion, which the stack could not hold.
+    void fillsASheetNestedDeep()
+    {
+        const QString deep = path(QStringLiteral("deep.xlsx"));
+        QVERIFY(XlsxProbe::makeTemplate(QStringLiteral("make-deep"), deep));
+        const TableSource act = actSource();
+        const TableSource rows = rowsSource(3);
+        const QString result = path(QStringLiteral("deep-result.xlsx"));
+        filler(act, rows).fill(deep, result);
+        const QByteArray sheet = XlsxArchive::read(result).entry(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(sheet.count("<x>") + sheet.count("<x/>"), 200000);
+        QVERIFY(sheet.contains("<c r=\"F8\"><f>D8*E8</f>"));
+        QVERIFY(sheet.contains("<f>SUM(F6:F8)</f>"));
     }
 };
 

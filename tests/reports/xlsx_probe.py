@@ -5,11 +5,14 @@
     xlsx_probe.py make-shared <path>       the template with its texts in the shared-strings
                                            part, as Excel and LibreOffice save them
     xlsx_probe.py make-two <path>          two named ranges on one sheet, one of two rows
+    xlsx_probe.py make-<hostile> <path>    the template spoilt by someone set on breaking
+                                           the filler (HOSTILE below)
     xlsx_probe.py dump <path>              prints the workbook as JSON
 """
 import datetime
 import json
 import re
+import struct
 import sys
 import zipfile
 
@@ -132,6 +135,99 @@ def share_strings(path):
             archive.writestr(name, data)
 
 
+SHEET = "xl/worksheets/sheet1.xml"
+MB = 1 << 20
+
+
+def read_parts(path):
+    with zipfile.ZipFile(path) as archive:
+        return {info.filename: archive.read(info.filename) for info in archive.infolist()}
+
+
+def write_parts(path, parts, padded=None):
+    """Writes the parts deflated; padded maps a part to the megabytes of a unit repeated
+    ("spaces", or "<x/>" for a tree of tiny elements) streamed into it before its last
+    closing tag (a few kilobytes on disk for each megabyte)."""
+    padded = padded or {}
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+        for name, data in parts.items():
+            if name not in padded:
+                archive.writestr(name, data)
+                continue
+            megabytes, unit = padded[name]
+            cut = data.rfind(b"</")
+            with archive.open(name, "w") as part:
+                part.write(data[:cut])
+                filler = unit * (MB // len(unit))
+                for _ in range(megabytes):
+                    part.write(filler)
+                part.write(data[cut:])
+
+
+def declare_size(path, name, size):
+    """Makes the archive lie: the part's unpacked size in its local and central headers."""
+    with zipfile.ZipFile(path) as archive:
+        local = archive.getinfo(name).header_offset
+    with open(path, "r+b") as file:
+        data = bytearray(file.read())
+        struct.pack_into("<I", data, local + 22, size)
+        central = data.find(b"PK\x01\x02")
+        while central >= 0:
+            length = struct.unpack_from("<H", data, central + 28)[0]
+            if data[central + 46:central + 46 + length] == name.encode():
+                struct.pack_into("<I", data, central + 24, size)
+            central = data.find(b"PK\x01\x02", central + 46)
+        file.seek(0)
+        file.write(data)
+
+
+def move_row(sheet, old, new):
+    """Row old of the sheet (its cells and merged cells) moved to row new."""
+    sheet = sheet.replace('<row r="%d"' % old, '<row r="%d"' % new)
+    return re.sub(r'([" :][A-Z]+)%d(?=[":])' % old, r"\g<1>%d" % new, sheet)
+
+
+def make_hostile(path, kind):
+    """The test template spoilt: parts unpacking beyond the limits (honestly declared or
+    not), a sheet whose tree of tiny elements would take many times its size, rows and columns beyond the sheet, rows the filling would push off the sheet
+    (the signature on row 1 048 570 under a range of ten rows, or the range itself
+    there), a sheet cut short, and elements nested 200 000 deep."""
+    make_template(path)
+    parts = read_parts(path)
+    sheet = parts[SHEET].decode()
+    padded = {}
+    if kind == "bomb" or kind == "lying-bomb":
+        padded[SHEET] = (65, b" ")
+    elif kind == "whole-bomb":
+        for n in range(1, 4):
+            parts["xl/media/filler%d.bin" % n] = b"<filler></filler>"
+            padded["xl/media/filler%d.bin" % n] = (45, b" ")
+    elif kind == "tiny-elements":
+        padded[SHEET] = (16, b"<x/>")
+    elif kind == "far-row":
+        sheet = move_row(sheet, 9, 2000000399)
+    elif kind == "far-column":
+        sheet = sheet.replace(' r="A2"', ' r="XFE2"')
+    elif kind == "low-signature":
+        sheet = move_row(sheet, 9, 1048570)
+    elif kind == "low-range":
+        sheet = move_row(sheet, 6, 1048570)
+        parts["xl/workbook.xml"] = parts["xl/workbook.xml"].replace(b"$A$6:$F$6", b"$A$1048570:$F$1048570")
+    elif kind == "cut-sheet":
+        sheet = sheet[:len(sheet) // 2]
+    elif kind == "deep":
+        depth = 200000
+        sheet = sheet.replace("</worksheet>", "<extLst>" + "<x>" * depth + "</x>" * depth + "</extLst></worksheet>")
+    parts[SHEET] = sheet.encode()
+    write_parts(path, parts, padded)
+    if kind == "lying-bomb":
+        declare_size(path, SHEET, 4000)
+
+
+HOSTILE = ["bomb", "lying-bomb", "whole-bomb", "tiny-elements", "far-row", "far-column", "low-signature", "low-range", "cut-sheet",
+           "deep"]
+
+
 def value_of(cell):
     value = cell.value
     if isinstance(value, datetime.datetime):
@@ -180,5 +276,7 @@ if __name__ == "__main__":
     elif command == "make-shared":
         make_template(target)
         share_strings(target)
+    elif command.startswith("make-") and command[5:] in HOSTILE:
+        make_hostile(target, command[5:])
     else:
         dump(target)
