@@ -24,9 +24,13 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
         return QStringLiteral("Файл базы данных открыт только для чтения: изменения не могут быть сохранены. "
                               "Проверьте права на файл и на его папку.");
     case Kind::Denied:
-        // Which right is missing, for whom, and who gives it (PgDenial).
-        return QStringLiteral("Нет прав на это действие в базе данных на сервере: %1")
-            .arg(refusal.detail.isEmpty() ? refusal.engineText : refusal.detail);
+        // Which right is missing, for whom, and who gives it (PgDenial); the server's words
+        // in the details.
+        return MessageDetails::joined(refusal.detail.isEmpty()
+                                          ? QStringLiteral("Нет прав на это действие в базе данных на сервере.")
+                                          : QStringLiteral("Нет прав на это действие в базе данных на сервере: ")
+                                                + refusal.detail,
+                                      refusal.engineText);
     case Kind::IoError:
         return MessageDetails::joined(QStringLiteral("Ошибка чтения или записи файла базы данных на диске."),
                                       refusal.engineText);

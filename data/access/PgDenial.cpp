@@ -38,7 +38,7 @@ QString PgDenial::explain(const QString &role, const QString &serverText)
         return QStringLiteral("%1 нет права создавать базы данных. Базу данных создаёт администратор сервера: "
                               "createdb -O %2 …")
             .arg(who, role);
-    return QStringLiteral("роль «%1»: %2").arg(role, serverText);
+    return QStringLiteral("%1 нет нужного права.").arg(who);
 }
 
 QString PgDenial::objectKind(const QString &kind)

@@ -7,7 +7,8 @@
 // rows are given by the schema's owner (velmar-dbtool --grant-to); the schema is the
 // owner's alone to make and change; a database, its owner and the server's settings are
 // the server administrator's. A refusal the server words otherwise (another language of
-// its messages) is given as the server said it, with the role.
+// its messages) names the role alone; the server's own words go to the message's details
+// (EngineRefusal).
 class PgDenial
 {
 public:

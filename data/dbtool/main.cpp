@@ -3,6 +3,7 @@
 // and gives the workstations' role its rights on a server's.
 #include "DatabaseFactory.h"
 #include "DemoStoreGenerator.h"
+#include "MessageDetails.h"
 #include "PgAddress.h"
 #include "SchemaUpgrade.h"
 #include "SqliteHandle.h"
@@ -56,8 +57,12 @@ void copyStore(const QString &from, const QString &to)
     try {
         copy.run(from, to, QDateTime::currentDateTime());
     } catch (const std::exception &error) {
-        throw std::runtime_error(std::string(error.what()) + "\nКопия не сделана: в "
-                                 + PgAddress::shown(to).toStdString() + " ничего не записано.");
+        const QString said = QString::fromUtf8(error.what());
+        throw std::runtime_error(MessageDetails::joined(MessageDetails::text(said)
+                                                            + QStringLiteral("\nКопия не сделана: в %1 ничего не записано.")
+                                                                  .arg(PgAddress::shown(to)),
+                                                        MessageDetails::details(said))
+                                     .toStdString());
     }
 }
 
@@ -149,7 +154,11 @@ int main(int argc, char *argv[])
             makeFile(path, options);
         }
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "velmar-dbtool: %s\n", error.what());
+        // What the server or the engine said in its own words, on a line of its own.
+        const QString said = QString::fromUtf8(error.what());
+        std::fprintf(stderr, "velmar-dbtool: %s\n", qPrintable(MessageDetails::text(said)));
+        if (!MessageDetails::details(said).isEmpty())
+            std::fprintf(stderr, "(%s)\n", qPrintable(MessageDetails::details(said)));
         return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "SqlError.h"
 #include "SqliteHandle.h"
 #include "EngineStatement.h"
+#include "MessageDetails.h"
 #include "TotalsRecount.h"
 
 #include <QDir>
@@ -231,12 +232,15 @@ bool tablesChangeAfter(int fromVersion)
 }
 
 // Why an upgrade failed, and that it changed nothing.
+// The cause's details (an engine's own words) stay at the end, where they are shown apart.
 std::string failedUpgrade(int fromVersion, const std::exception &error, const QString &untouched)
 {
-    return QStringLiteral("Не удалось обновить базу данных с версии %1 до версии %2: %3\n%4")
-        .arg(fromVersion)
-        .arg(SchemaUpgrade::currentVersion())
-        .arg(QString::fromUtf8(error.what()), untouched)
+    const QString cause = QString::fromUtf8(error.what());
+    return MessageDetails::joined(QStringLiteral("Не удалось обновить базу данных с версии %1 до версии %2: %3\n%4")
+                                      .arg(fromVersion)
+                                      .arg(SchemaUpgrade::currentVersion())
+                                      .arg(MessageDetails::text(cause), untouched),
+                                  MessageDetails::details(cause))
         .toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "EngineBulkLoad.h"
 #include "EngineStatement.h"
+#include "MessageDetails.h"
 #include "PgAddress.h"
 #include "PgEngine.h"
 #include "SchemaUpgrade.h"
@@ -245,9 +246,11 @@ qint64 StoreCopy::copyTable(Engine &source, Engine &target, const StoreTables::T
         }
         load->finish();
     } catch (const SqlError &error) {
+        // The server's own words (the key of a refused row) go to the details.
         const QString said = error.refusal().engineText;
-        throw SqlError(QStringLiteral("Таблица %1 не скопирована: %2%3")
-                           .arg(table.name, error.message(), said.isEmpty() ? QString() : QStringLiteral("\n") + said));
+        throw SqlError(MessageDetails::joined(QStringLiteral("Таблица %1 не скопирована: %2")
+                                                  .arg(table.name, MessageDetails::text(error.message())),
+                                              said.isEmpty() ? MessageDetails::details(error.message()) : said));
     }
     say(QStringLiteral("%1: %2 строк, %3 с").arg(table.name).arg(count).arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     return count;

@@ -14,6 +14,7 @@
 
 #include "Connection.h"
 #include "EngineStatement.h"
+#include "MessageDetails.h"
 #include "SqlError.h"
 
 #include <QDir>
@@ -398,9 +399,11 @@ private slots:
         connectAs(owner, QStringLiteral("velmar"))->execute(QStringLiteral("REVOKE SELECT ON fiz FROM clerk"));
         const auto connection = connectAs(clerk, QStringLiteral("velmar"));
         const QString refused = failureOf([&] { value(*connection, QStringLiteral("SELECT count(*) FROM Fiz")); });
-        QCOMPARE(refused, QStringLiteral("Нет прав на это действие в базе данных на сервере: у роли «clerk» нет права "
-                                         "на таблицу fiz. Права рабочих мест на строки таблиц даёт владелец схемы "
-                                         "базы данных: velmar-dbtool --grant-to clerk."));
+        QCOMPARE(MessageDetails::text(refused),
+                 QStringLiteral("Нет прав на это действие в базе данных на сервере: у роли «clerk» нет права "
+                                "на таблицу fiz. Права рабочих мест на строки таблиц даёт владелец схемы "
+                                "базы данных: velmar-dbtool --grant-to clerk."));
+        QCOMPARE(MessageDetails::details(refused), QStringLiteral("permission denied for table fiz"));
         const Ran granted =
             runAs(owner, QStringLiteral("velmar-dbtool --grant-to clerk '%1'").arg(ownerAddress(QStringLiteral("velmar"))));
         QVERIFY2(granted.code == 0, qPrintable(granted.output));
