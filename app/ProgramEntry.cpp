@@ -7,6 +7,7 @@
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TFormZ.h"
+#include "WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -20,6 +21,7 @@ ProgramEntry::~ProgramEntry()
 {
     ApplicationComponents::destroyAll();
     IniFile.reset();
+    WaitCursor::uninstall();
 }
 
 int ProgramEntry::run()
@@ -27,6 +29,7 @@ int ProgramEntry::run()
     TApplication::setTitle(QStringLiteral("Велмар"));
     QApplication::setWindowIcon(QIcon(ProgramPicture::pixmap(QSize(64, 64))));
     TApplication::installRussianUi();
+    WaitCursor::install();
     if (!mayStart(marker_))
         return 0;
 

@@ -31,6 +31,7 @@
 #include "TDMSprav.h"
 #include "TFrameM.h"
 #include "TitleCellPaint.h"
+#include "RecountWindow.h"
 #include "TotalsRecount.h"
 
 #include <QAction>
@@ -42,7 +43,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -824,22 +824,39 @@ void TForm1::nCloseOpenClick()
     ReopenAllQueries();
 }
 
+namespace {
+
+// What the clerk is told once the recount has ended.
+QString recountReport(const TotalsRecount::Outcome &outcome)
+{
+    if (outcome.stopped)
+        return outcome.differed == 0
+                   ? QStringLiteral("Пересчёт итогов остановлен: итоги не изменены.")
+                   : QStringLiteral("Пересчёт итогов остановлен. Исправлено расхождений: %1; "
+                                    "остальные итоги не проверены.")
+                         .arg(outcome.differed);
+    return outcome.differed == 0 ? QStringLiteral("Итоги пересчитаны: все совпали с движениями.")
+                                 : QStringLiteral("Итоги пересчитаны. Исправлено расхождений: %1.").arg(outcome.differed);
+}
+
+} // namespace
+
 // The kept stock and sums of every article and card are counted again from the
-// movements; the lists are re-read so that they show the recount.
+// movements, with a window that shows how far it has come and can stop it; the lists are
+// read again so that they show the recount. On a server the other workstations go on
+// selling meanwhile.
 void TForm1::nRecountTotalsClick()
 {
     Connection *connection = SharedModules::connection();
     if (!connection || !connection->isOpen())
         throw SqlError(QStringLiteral("Нет соединения с базой данных."));
-    int differed = 0;
+    TotalsRecount::Outcome outcome;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        differed = TotalsRecount::run(*connection);
+        RecountWindow window(this);
+        outcome = TotalsRecount::run(*connection, window.progress());
     }
     ReopenAllQueries();
-    TApplication::messageBox(differed == 0 ? QStringLiteral("Итоги пересчитаны: все совпали с движениями.")
-                                           : QStringLiteral("Итоги пересчитаны. Исправлено расхождений: %1.").arg(differed));
+    TApplication::messageBox(recountReport(outcome));
 }
 
 // The constants are one row, always edited, never added.

@@ -6,7 +6,10 @@
 // Figures: sales a second overall, each workstation's slowest save, the saves the server
 // rolled back (deadlocks and other failed transactions, from pg_stat_database), and at the
 // end every sale counted and the kept totals equal to a recount (TotalsRecount).
-// It writes sales and raises the articles' intake: give it a copy of a store.
+// With --recount a second run follows: the same workstations sell while "Пересчитать
+// итоги" runs on the bench's own connection over totals made to drift, until it ends;
+// each workstation's slowest save then stands beside the first run's.
+// It writes sales, raises the articles' intake and spoils kept totals: give it a copy of a store.
 #include "Connection.h"
 #include "Dataset.h"
 #include "Field.h"
@@ -20,6 +23,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +50,18 @@ struct Article
     double price;
 };
 
-// One workstation process: waits for "go" on its input, posts its sales, and prints
+// Whether the parent has written "stop" (sales 0: the workstation sells until then).
+bool stopAsked()
+{
+    pollfd input{0, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0)
+        return false;
+    char line[16];
+    return !std::fgets(line, sizeof line, stdin) || QByteArray(line).trimmed() == "stop";
+}
+
+// One workstation process: waits for "go" on its input, posts its sales (or sells until
+// "stop" when sales is 0), and prints
 // "done <sales> <first ms> <last ms> <slowest ms> <median ms> <saves over the goal> <first save ms>"
 // (times on the system's monotonic clock, so the parent can join the processes' spans).
 int runWorkstation(const QString &address, int number, int sales, const std::vector<Article> &articles, double day)
@@ -59,8 +75,8 @@ int runWorkstation(const QString &address, int number, int sales, const std::vec
 
     // Each article equally often, in an order of this workstation's own.
     std::vector<Article> order;
-    for (int i = 0; i < sales; ++i)
-        order.push_back(articles[size_t(i) % articles.size()]);
+    for (size_t i = 0; i < std::max<size_t>(size_t(sales), articles.size() * 50); ++i)
+        order.push_back(articles[i % articles.size()]);
     QRandomGenerator random(quint32(1000 + number));
     std::shuffle(order.begin(), order.end(), random);
 
@@ -74,7 +90,8 @@ int runWorkstation(const QString &address, int number, int sales, const std::vec
     QElapsedTimer clock;
     clock.start();
     const qint64 first = clock.msecsSinceReference();
-    for (const Article &article : order) {
+    for (size_t i = 0; sales > 0 ? i < size_t(sales) : !stopAsked(); ++i) {
+        const Article &article = order[i % order.size()];
         QElapsedTimer save;
         save.start();
         list.append();
@@ -87,10 +104,10 @@ int runWorkstation(const QString &address, int number, int sales, const std::vec
     }
     const qint64 last = clock.msecsSinceReference() + clock.elapsed();
     // The first save also reads the sales table's columns for the writer: given apart.
-    const double slowest = *std::max_element(times.begin() + 1, times.end());
+    const double slowest = times.size() > 1 ? *std::max_element(times.begin() + 1, times.end()) : 0;
     const auto over = std::count_if(times.begin() + 1, times.end(), [](double ms) { return ms > slowSaveMs; });
-    std::printf("done %d %lld %lld %.2f %.2f %lld %.2f\n", sales, first, last, slowest, median(times), (long long)over,
-                times.front());
+    std::printf("done %zu %lld %lld %.2f %.2f %lld %.2f\n", times.size(), first, last, slowest, median(times),
+                (long long)over, times.front());
     std::fflush(stdout);
     return 0;
 }
@@ -136,45 +153,114 @@ Stats serverStats(Connection &office)
 
 struct Result
 {
-    qint64 first = 0, last = 0, over = 0;
+    qint64 sales = 0, first = 0, last = 0, over = 0;
     double slowest = 0, median = 0, firstSave = 0;
 };
 
-std::vector<Result> runWorkstations(const QString &address, int processes, int sales, const QString &articles,
-                                    double day)
+// The workstation processes of one run, started and let go at the same moment.
+class Workstations
 {
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (int i = 0; i < processes; ++i) {
-        auto child = std::make_unique<QProcess>();
-        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {"--workstation", address, QString::number(i), QString::number(sales), articles,
-                      QString::number(day, 'f', 1)});
-        children.push_back(std::move(child));
+public:
+    Workstations(const QString &address, int processes, int sales, const QString &articles, double day)
+    {
+        for (int i = 0; i < processes; ++i) {
+            auto child = std::make_unique<QProcess>();
+            child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child->start(QCoreApplication::applicationFilePath(),
+                         {"--workstation", address, QString::number(i), QString::number(sales), articles,
+                          QString::number(day, 'f', 1)});
+            children_.push_back(std::move(child));
+        }
+        for (auto &child : children_)
+            if (line(*child) != "ready")
+                throw std::runtime_error("a workstation process could not start");
+        tell("go");
     }
-    const auto line = [](QProcess &child) {
+
+    // Workstations that sell until told: they stop after their sale under way.
+    void stop() { tell("stop"); }
+
+    std::vector<Result> results()
+    {
+        std::vector<Result> results;
+        for (auto &child : children_) {
+            const QStringList done = line(*child).split(' ');
+            child->waitForFinished();
+            if (done.size() != 8 || done[0] != "done")
+                throw std::runtime_error("a workstation process failed");
+            results.push_back({done[1].toLongLong(), done[2].toLongLong(), done[3].toLongLong(), done[6].toLongLong(),
+                               done[4].toDouble(), done[5].toDouble(), done[7].toDouble()});
+        }
+        return results;
+    }
+
+private:
+    static QString line(QProcess &child)
+    {
         while (!child.canReadLine())
             if (!child.waitForReadyRead(600000))
                 throw std::runtime_error("a workstation process ended without its figures");
         return QString::fromUtf8(child.readLine()).trimmed();
-    };
-    for (auto &child : children)
-        if (line(*child) != "ready")
-            throw std::runtime_error("a workstation process could not start");
-    for (auto &child : children) {
-        child->write("go\n");
-        child->waitForBytesWritten();
     }
-    std::vector<Result> results;
-    for (auto &child : children) {
-        const QStringList done = line(*child).split(' ');
-        child->waitForFinished();
-        if (done.size() != 8 || done[0] != "done")
-            throw std::runtime_error("a workstation process failed");
-        results.push_back({done[2].toLongLong(), done[3].toLongLong(), done[6].toLongLong(), done[4].toDouble(),
-                           done[5].toDouble(), done[7].toDouble()});
+
+    void tell(const QByteArray &word)
+    {
+        for (auto &child : children_) {
+            child->write(word + "\n");
+            child->waitForBytesWritten();
+        }
     }
-    return results;
+
+    std::vector<std::unique_ptr<QProcess>> children_;
+};
+
+qint64 report(const char *title, const std::vector<Result> &results)
+{
+    std::printf("%s\n", title);
+    qint64 first = results.front().first, last = results.front().last, sales = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const Result &r = results[i];
+        first = std::min(first, r.first);
+        last = std::max(last, r.last);
+        sales += r.sales;
+        std::printf("  workstation %zu: %lld sales in %lld ms, median save %.2f ms, first save %.2f ms, "
+                    "slowest after it %.2f ms, %lld over %.0f ms\n",
+                    i + 1, r.sales, r.last - r.first, r.median, r.firstSave, r.slowest, r.over, slowSaveMs);
+    }
+    const double seconds = double(last - first) / 1000;
+    std::printf("  overall: %lld sales in %.2f s, %.0f sales a second\n", sales, seconds, double(sales) / seconds);
+    return sales;
+}
+
+// Spoils the kept totals of every 50th article and of the articles sold, so that the
+// recount has rows to rewrite while the workstations sell those very articles.
+int spoilTotals(Connection &office, const QString &soldIds)
+{
+    office.execute(QStringLiteral("Update tovarsum set sumpkol = sumpkol + 1, koltek = koltek - 1 "
+                                  "where id_tovar % 50 = 0 or id_tovar in (%1)").arg(soldIds));
+    return office.changes();
+}
+
+// Runs the recount while the workstations sell, and stops them once it has ended. The
+// longest span between two of its progress calls is its slowest step (a comparison or a
+// transaction of rewrites).
+qint64 recountWhileSelling(Connection &office, Workstations &workstations)
+{
+    QElapsedTimer clock, step;
+    clock.start();
+    step.start();
+    qint64 slowestStep = 0;
+    int steps = 0;
+    const TotalsRecount::Outcome outcome = TotalsRecount::run(office, [&](int done, int) {
+        slowestStep = std::max(slowestStep, step.restart());
+        steps = done;
+        return true;
+    });
+    const qint64 spent = clock.elapsed();
+    workstations.stop();
+    std::printf("recount while selling: %lld ms, %d steps, slowest step %lld ms, %d rows rewritten\n", spent, steps,
+                slowestStep, outcome.differed);
+    return spent;
 }
 
 } // namespace
@@ -193,13 +279,15 @@ int main(int argc, char *argv[])
                                   std::atof(argv[6]));
         }
         if (argc < 2) {
-            std::fprintf(stderr, "usage: %s <postgresql:// address of a copy of a store> [workstations] [sales each]\n",
+            std::fprintf(stderr,
+                         "usage: %s <postgresql:// address of a copy of a store> [workstations] [sales each] [--recount]\n",
                          argv[0]);
             return 2;
         }
         const QString address = QString::fromLocal8Bit(argv[1]);
         const int processes = argc > 2 ? std::atoi(argv[2]) : 4;
         const int sales = argc > 3 ? std::atoi(argv[3]) : 1000;
+        const bool withRecount = argc > 4 && QByteArray(argv[4]) == "--recount";
 
         Connection office;
         office.open(address);
@@ -209,40 +297,39 @@ int main(int argc, char *argv[])
             ids << QString::number(article.id);
             pairs << QStringLiteral("%1:%2").arg(article.id).arg(article.price, 0, 'f', 2);
         }
-        // Receipts first, so that no article's stock runs out.
-        const int each = (processes * sales + int(articles.size()) - 1) / int(articles.size());
+        // Receipts first, so that no article's stock runs out (the run beside the recount
+        // sells for as long as the recount takes).
+        const int each = (processes * sales * (withRecount ? 20 : 1) + int(articles.size()) - 1) / int(articles.size());
         office.execute(QStringLiteral("Update Tovar set Kol1 = Kol1 + %1 where ID in (%2)").arg(each).arg(ids.join(',')));
         const double day = scalar(office, "Select max(DateZ) from Card").toDouble();
         const int soldBefore = scalar(office, "Select count(*) from DProdano").toInt();
-        std::printf("%d workstations, %d sales each, on %zu articles of 4 cards (%s)\n", processes, sales,
-                    articles.size(), qPrintable(ids.join(' ')));
+        std::printf("%d workstations on %zu articles of 4 cards (%s)\n", processes, articles.size(),
+                    qPrintable(ids.join(' ')));
         std::fflush(stdout);
 
         const Stats before = serverStats(office);
-        const std::vector<Result> results = runWorkstations(address, processes, sales, pairs.join(','), day);
-        const Stats after = serverStats(office);
-
-        qint64 first = results.front().first, last = results.front().last;
-        for (size_t i = 0; i < results.size(); ++i) {
-            const Result &r = results[i];
-            first = std::min(first, r.first);
-            last = std::max(last, r.last);
-            std::printf("workstation %zu: %d sales in %lld ms, median save %.2f ms, first save %.2f ms, "
-                        "slowest after it %.2f ms, %lld over %.0f ms\n",
-                        i + 1, sales, r.last - r.first, r.median, r.firstSave, r.slowest, r.over, slowSaveMs);
+        qint64 sold = 0;
+        {
+            Workstations workstations(address, processes, sales, pairs.join(','), day);
+            sold += report("selling alone:", workstations.results());
         }
-        const double seconds = double(last - first) / 1000;
-        std::printf("overall: %d sales in %.2f s, %.0f sales a second\n", processes * sales, seconds,
-                    processes * sales / seconds);
+        if (withRecount) {
+            std::printf("kept totals spoilt: %d rows\n", spoilTotals(office, ids.join(',')));
+            std::fflush(stdout);
+            Workstations workstations(address, processes, 0, pairs.join(','), day);
+            recountWhileSelling(office, workstations);
+            sold += report("selling while the totals are recounted:", workstations.results());
+        }
+        const Stats after = serverStats(office);
         std::printf("server: %lld transactions rolled back, %lld deadlocks (each a save run again)\n",
                     after.rollbacks - before.rollbacks, after.deadlocks - before.deadlocks);
-        const int sold = scalar(office, "Select count(*) from DProdano").toInt() - soldBefore;
-        std::printf("sales counted: %d of %d\n", sold, processes * sales);
+        const qint64 counted = scalar(office, "Select count(*) from DProdano").toInt() - soldBefore;
+        std::printf("sales counted: %lld of %lld\n", counted, sold);
         QElapsedTimer recount;
         recount.start();
         const int differing = TotalsRecount::run(office);
         std::printf("kept totals differing from a recount: %d rows (recount %lld ms)\n", differing, recount.elapsed());
-        return sold == processes * sales && differing == 0 ? 0 : 1;
+        return counted == sold && differing == 0 ? 0 : 1;
     } catch (const SqlError &error) {
         std::fprintf(stderr, "bench_workstations: %s\n", qPrintable(error.message()));
     } catch (const std::exception &error) {

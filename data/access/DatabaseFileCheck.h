@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseWait.h"
+
 #include <QString>
 
 #include <atomic>
@@ -29,8 +31,8 @@ public:
         QString message; // empty for Good
     };
 
-    // The busy timeout the program waits for a file another copy holds.
-    static constexpr int busyTimeoutMs = 5000;
+    // How long the program waits for a file another copy holds.
+    static constexpr int busyTimeoutMs = DatabaseWait::lockLimitMs;
 
     // How much of the file a check reads: its schema only (milliseconds: what the
     // opening waits for), or every page with PRAGMA quick_check (about a second for

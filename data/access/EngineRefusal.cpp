@@ -18,8 +18,7 @@ QString EngineRefusal::wording(const Refusal &refusal, Action action, const Labe
     case Kind::Other:
         return otherRefusal(refusal.engineText);
     case Kind::Busy:
-        return QStringLiteral("База данных занята другой программой или другим рабочим местом. "
-                              "Повторите действие чуть позже.");
+        return busyRefusal(action);
     case Kind::ReadOnly:
         return QStringLiteral("Файл базы данных открыт только для чтения: изменения не могут быть сохранены. "
                               "Проверьте права на файл и на его папку.");
@@ -83,6 +82,21 @@ bool EngineRefusal::isFault(Kind kind)
         return true;
     default:
         return false;
+    }
+}
+
+// Another workstation (or another copy of the program on the file) held what the
+// statement needed for longer than the program waits; nothing of it was written.
+QString EngineRefusal::busyRefusal(Action action)
+{
+    const QString busy = QStringLiteral("База данных занята на другом рабочем месте. ");
+    switch (action) {
+    case Action::Write:
+        return busy + QStringLiteral("Изменения не сохранены, сохранение можно повторить.");
+    case Action::Delete:
+        return busy + QStringLiteral("Запись не удалена, удаление можно повторить.");
+    default:
+        return busy + QStringLiteral("Действие можно повторить.");
     }
 }
 

@@ -58,6 +58,7 @@ public:
 
 private:
     static QString otherRefusal(const QString &engineText);
+    static QString busyRefusal(Action action);
     static QString constraint(const Refusal &refusal, Action action, const LabelOf &labelOf);
     static QString checkRefusal(const QString &condition, const LabelOf &labelOf);
     static QString typeRefusal(const QString &engineText, const LabelOf &labelOf);

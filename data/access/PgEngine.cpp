@@ -1,5 +1,6 @@
 #include "PgEngine.h"
 
+#include "DatabaseWait.h"
 #include "PgBulkLoad.h"
 #include "PgConnector.h"
 #include "PgListener.h"
@@ -23,11 +24,14 @@ PgEngine::PgEngine(const QString &address, const QString &password)
 // The planner's costs are those of a store whose working set stays in the server's memory:
 // a page read anywhere costs about what the next one does, so one month's cards find their
 // consignors by key instead of reading all of them for a hash; and the card list's joins
-// and sort keep to memory instead of spilling into batches.
+// and sort keep to memory instead of spilling into batches. A statement waits for another
+// workstation's lock at most DatabaseWait::lockLimitMs and is then refused as busy: a save
+// says so instead of freezing the till.
 QString PgEngine::sessionSettings()
 {
     return QStringLiteral("SET client_encoding = 'UTF8'; SET client_min_messages = warning; "
-                          "SET random_page_cost = 1.1; SET work_mem = '64MB'");
+                          "SET random_page_cost = 1.1; SET work_mem = '64MB'; SET lock_timeout = %1")
+        .arg(DatabaseWait::lockLimitMs);
 }
 
 void PgEngine::setUpSession()
@@ -106,7 +110,7 @@ void PgEngine::execute(const QString &sql)
     const QByteArray text = sql.toUtf8();
     if (text.toLower().contains("create"))
         session_->paramReaders = QRegularExpression(); // the views that read param(name) are read anew
-    PGresult *result = PQexec(session_->conn, text.constData());
+    PGresult *result = PQsendQuery(session_->conn, text.constData()) ? session_->awaitResult() : nullptr;
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const SqlError error = PgRefusal::error(session_->conn, result, EngineRefusal::actionOf(sql));

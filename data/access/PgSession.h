@@ -10,6 +10,14 @@
 struct PgSession
 {
     ~PgSession() { close(); }
+
+    // The result of the query just sent on the connection (PQsendQuery, PQsendQueryPrepared),
+    // as PQexec gives it: the last one, or the one that failed. It waits on the connection's
+    // socket instead of blocking inside libpq, so that a wait past half a second is told
+    // (DatabaseWait: the program shows the wait cursor); another workstation's lock is waited
+    // for at most the session's lock_timeout, after which the server refuses the statement.
+    PGresult *awaitResult();
+
     void close()
     {
         if (conn)

@@ -333,8 +333,10 @@ void PgStatement::run()
         values.push_back(value ? value->constData() : nullptr);
         lengths.push_back(value ? int(value->size()) : 0);
     }
-    result_ = PQexecPrepared(conn(), name_.constData(), int(values.size()), values.data(), lengths.data(),
-                             formats_.data(), 0);
+    result_ = PQsendQueryPrepared(conn(), name_.constData(), int(values.size()), values.data(), lengths.data(),
+                                  formats_.data(), 0)
+                ? session_->awaitResult()
+                : nullptr;
     const ExecStatusType status = PQresultStatus(result_);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         const SqlError error = PgRefusal::error(conn(), result_, EngineRefusal::actionOf(sql_));

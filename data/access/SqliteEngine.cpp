@@ -5,6 +5,7 @@
 #include "SqlError.h"
 #include "SqlFunctions.h"
 #include "SqliteBulkLoad.h"
+#include "SqliteBusyWait.h"
 #include "SqliteStatement.h"
 
 #include <QFileInfo>
@@ -17,14 +18,16 @@ SqliteEngine::SqliteEngine(const QString &path, int schemaVersion)
 {
     open(path);
     try {
-        sqlite3_busy_timeout(db_, DatabaseFileCheck::busyTimeoutMs);
+        SqliteBusyWait::install(db_);
         checkProgramDatabase(schemaVersion);
+        SqliteBusyWait::finished();
         // Recursive triggers make a REPLACE fire the delete triggers of the row it
         // replaces, so that the kept totals follow it.
         execute(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA recursive_triggers = ON"));
         sizeCaches(QFileInfo(path).size());
         SqlFunctions::registerAll(db_, &statementParams_);
     } catch (...) {
+        SqliteBusyWait::finished();
         sqlite3_close_v2(db_);
         throw;
     }
@@ -101,7 +104,9 @@ std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString &sql)
 
 void SqliteEngine::execute(const QString &sql)
 {
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    SqliteBusyWait::finished();
+    if (rc != SQLITE_OK)
         throw error(db_, EngineRefusal::actionOf(sql));
 }
 

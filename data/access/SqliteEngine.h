@@ -8,7 +8,8 @@ class SqlError;
 
 // The file engine: one SQLite file of the program. It opens an existing file of the
 // program and never creates one; the connection has foreign keys and recursive triggers
-// on, a busy timeout so that two running copies share the file, and the functions that
+// on, a busy handler so that two running copies share the file (a save waits for the
+// other's at most DatabaseWait::lockLimitMs, SqliteBusyWait), and the functions that
 // the program's SQL relies on: Year(d) and Month(d) on day numbers, a like that ignores
 // letter case for Cyrillic as well as Latin text, and param(name).
 class SqliteEngine final : public Engine

@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "RowStore.h"
+#include "SqliteBusyWait.h"
 #include "SqliteEngine.h"
 #include "SqlError.h"
 
@@ -105,6 +106,7 @@ void SqliteStatement::bind(int index, const QVariant &value)
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(statement_);
+    SqliteBusyWait::finished();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

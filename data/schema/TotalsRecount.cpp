@@ -1,12 +1,13 @@
 #include "TotalsRecount.h"
 
 #include "Connection.h"
+#include "ServerRecount.h"
 #include "SqlError.h"
-#include "Statement.h"
-#include "TransactionGuard.h"
+#include "SqliteBusyWait.h"
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -60,7 +61,9 @@ const char *const recountFiz =
 void exec(sqlite3 *db, const char *sql)
 {
     char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    SqliteBusyWait::finished();
+    if (rc != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(db);
         sqlite3_free(error);
         throw std::runtime_error(message);
@@ -73,6 +76,7 @@ int count(sqlite3 *db, const char *sql)
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
     const int rc = sqlite3_step(statement);
+    SqliteBusyWait::finished();
     const int value = rc == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
     sqlite3_finalize(statement);
     if (rc != SQLITE_ROW)
@@ -80,88 +84,35 @@ int count(sqlite3 *db, const char *sql)
     return value;
 }
 
-// A table of kept totals on the server, its key and its other columns, and the view
-// that recounts it (the one its triggers' recount functions read row by row).
-struct KeptTable
+// One step of the file's recount: the rows of a table that differ, then the table anew.
+struct FileStep
 {
-    const char *name;
-    const char *key;
-    QStringList columns;
+    const char *count;
     const char *recount;
 };
 
 // The file's order: CardSum and FizSum are recounted from a TovarSum already right.
-const KeptTable keptTables[] = {
-    {"tovarsum", "id_tovar",
-     {"sumpkol", "sumpkolcena", "sumvkol", "sumvkolcena", "summinus", "sumucenka", "koltek", "cenatek", "sumkomissiya"},
-     "tovarsumrecount"},
-    {"cardsum", "id_card", {"kolmax", "kolmin"}, "cardsumrecount"},
-    {"fizsum", "id_fiz", {"prodano", "komissiya", "kvyplate", "vyplacheno", "saldo"}, "fizsumrecount"},
+const FileStep fileSteps[] = {
+    {countDifferences, recountTovar},
+    {countCardDifferences, recountCard},
+    {countFizDifferences, recountFiz},
 };
-
-qint64 countOf(Connection &connection, const QString &sql)
-{
-    Statement count(connection, sql);
-    return count.step() ? count.value(0).toLongLong() : 0;
-}
-
-// Recounts one table set-wise through its recount view, read once into a temporary
-// table: the rows that differ are counted and only they are written, so the millions of
-// right rows of a large store are neither rewritten nor left dead behind. (The recount
-// functions, one row at a time, take about a millisecond an article: a quarter of an hour
-// for a million.)
-qint64 recountOnServer(Connection &connection, const KeptTable &table)
-{
-    const QString key = QString::fromLatin1(table.key);
-    const QString all = key + QStringLiteral(", ") + table.columns.join(QStringLiteral(", "));
-    QStringList differs, changed, updates;
-    for (const QString &column : table.columns) {
-        differs << QStringLiteral("s.%1 IS DISTINCT FROM r.%1").arg(column);
-        changed << QStringLiteral("s.%1 IS DISTINCT FROM excluded.%1").arg(column);
-        updates << QStringLiteral("%1 = excluded.%1").arg(column);
-    }
-    connection.execute(QStringLiteral("CREATE TEMP TABLE velmar_recounted ON COMMIT DROP AS SELECT %1 FROM %2;"
-                                      "ANALYZE velmar_recounted")
-                           .arg(all, QLatin1String(table.recount)));
-    const QString name = QString::fromLatin1(table.name);
-    const QString leftOver = QStringLiteral("FROM %1 s WHERE NOT EXISTS (SELECT 1 FROM velmar_recounted r WHERE r.%2 = s.%2)")
-                                 .arg(name, key);
-    const qint64 differed =
-        countOf(connection, QStringLiteral("SELECT count(*) FROM velmar_recounted r LEFT JOIN %1 s ON s.%2 = r.%2 "
-                                           "WHERE s.%2 IS NULL OR %3")
-                                .arg(name, key, differs.join(QStringLiteral(" OR "))))
-        + countOf(connection, QStringLiteral("SELECT count(*) ") + leftOver);
-    if (differed > 0) {
-        connection.execute(QStringLiteral("DELETE ") + leftOver);
-        connection.execute(QStringLiteral("INSERT INTO %1 AS s (%2) SELECT %2 FROM velmar_recounted r "
-                                          "ON CONFLICT (%3) DO UPDATE SET %4 WHERE %5")
-                               .arg(name, all, key, updates.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))));
-    }
-    connection.execute(QStringLiteral("DROP TABLE velmar_recounted"));
-    return differed;
-}
-
-// Other workstations' saves, whose triggers write the totals, wait until the recount ends.
-int runOnServer(Connection &connection)
-{
-    TransactionGuard transaction(connection);
-    connection.execute(QStringLiteral("LOCK TABLE tovarsum, cardsum, fizsum IN SHARE ROW EXCLUSIVE MODE"));
-    qint64 differed = 0;
-    for (const KeptTable &table : keptTables)
-        differed += recountOnServer(connection, table);
-    return int(differed);
-}
 
 } // namespace
 
 int TotalsRecount::run(Connection &connection)
 {
+    return run(connection, Progress()).differed;
+}
+
+TotalsRecount::Outcome TotalsRecount::run(Connection &connection, const Progress &progress, int keysPerStep)
+{
     if (!connection.isOpen())
         throw SqlError(QStringLiteral("Нет соединения с базой данных."));
     if (!connection.handle())
-        return runOnServer(connection);
+        return ServerRecount(connection, progress, keysPerStep).run();
     try {
-        return runOnFile(connection.handle());
+        return runOnFile(connection.handle(), progress);
     } catch (const SqlError &) {
         throw;
     } catch (const std::runtime_error &error) {
@@ -171,19 +122,33 @@ int TotalsRecount::run(Connection &connection)
 
 int TotalsRecount::runOnFile(sqlite3 *db)
 {
+    return runOnFile(db, Progress()).differed;
+}
+
+// One transaction: other copies of the program wait for it (and give up after the busy
+// timeout). A stop between the tables rolls everything back.
+TotalsRecount::Outcome TotalsRecount::runOnFile(sqlite3 *db, const Progress &progress)
+{
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
     if (ownTransaction)
         exec(db, "BEGIN IMMEDIATE");
     try {
-        int differed = count(db, countDifferences);
-        exec(db, recountTovar);
-        differed += count(db, countCardDifferences);
-        exec(db, recountCard);
-        differed += count(db, countFizDifferences);
-        exec(db, recountFiz);
+        Outcome outcome;
+        const int steps = int(std::size(fileSteps));
+        for (int step = 0; step < steps; ++step) {
+            outcome.differed += count(db, fileSteps[step].count);
+            exec(db, fileSteps[step].recount);
+            if (progress && step + 1 < steps && !progress(step + 1, steps)) {
+                if (ownTransaction)
+                    exec(db, "ROLLBACK");
+                return {0, true};
+            }
+        }
         if (ownTransaction)
             exec(db, "COMMIT");
-        return differed;
+        if (progress)
+            progress(steps, steps);
+        return outcome;
     } catch (...) {
         if (ownTransaction)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

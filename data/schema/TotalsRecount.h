@@ -1,21 +1,44 @@
 #pragma once
 
+#include <functional>
+
 class Connection;
 struct sqlite3;
 
 // Recounts every kept total (TovarSum, CardSum, FizSum) from the movements and
-// payouts through the schema's recount views (the ones the triggers recount from), in
-// one transaction of its own when none is open. On a server the totals tables are locked
-// first, so other workstations' saves wait for the recount, and only the rows that
-// differ are written.
+// payouts through the schema's recount views (the ones the triggers recount from).
+// On a file it runs in one transaction of its own when none is open. On a server the
+// other workstations go on selling: it compares a range of keys at a time without
+// locking anything and rewrites only the rows that differ, a few hundred at a time, each
+// in a short transaction that locks them as the triggers do and counts them again under
+// the locks (ServerRecount).
 class TotalsRecount
 {
 public:
-    // Returns how many kept rows differed from the recount (wrong, missing or left
-    // over); they all hold the recount afterwards. Throws SqlError.
+    // Told between the recount's steps how many of them are done of how many (the same
+    // count may come more than once); false stops the recount there. On a server it is
+    // never called inside a transaction, so the caller may let the program's events run.
+    using Progress = std::function<bool(int done, int total)>;
+
+    struct Outcome
+    {
+        // Kept rows that differed from the recount (wrong, missing or left over); they hold
+        // the recount afterwards.
+        int differed = 0;
+        // Stopped by the progress: on a server every row it rewrote is right and the rest
+        // is as it was; on a file nothing was changed.
+        bool stopped = false;
+    };
+
+    // How many keys of a kept table one step on a server compares.
+    static constexpr int keysPerStep = 5000;
+
+    // Returns how many kept rows differed from the recount. Throws SqlError.
     static int run(Connection &connection);
+    static Outcome run(Connection &connection, const Progress &progress, int keysPerStep = TotalsRecount::keysPerStep);
 
     // The same on a database file opened by a handle of its own: the upgrade of an
     // older file, which the program's connection does not open. Throws std::runtime_error.
     static int runOnFile(sqlite3 *db);
+    static Outcome runOnFile(sqlite3 *db, const Progress &progress);
 };

@@ -124,10 +124,10 @@ private slots:
 
     void connectionEnforcesReferencesAndWaitsForOthers()
     {
-        if (!db->onServer()) { // the server always enforces them, and waits for locks
+        // The server always enforces them; how both wait for another connection's lock is
+        // tst_LockWaits's.
+        if (!db->onServer())
             QCOMPARE(select("PRAGMA foreign_keys", {}).toInt(), 1);
-            QVERIFY(select("PRAGMA busy_timeout", {}).toInt() >= 1000);
-        }
         QVERIFY_THROWS_EXCEPTION(SqlError, db->exec("INSERT INTO Street (ID, Id_Gorod) VALUES (1, 999)"));
     }
 
