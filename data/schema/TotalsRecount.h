@@ -6,12 +6,12 @@ class Connection;
 struct sqlite3;
 
 // Recounts every kept total (TovarSum, CardSum, FizSum) from the movements and
-// payouts through the schema's recount views (the ones the triggers recount from).
-// On a file it runs in one transaction of its own when none is open. On a server the
-// other workstations go on selling: it compares a range of keys at a time without
-// locking anything and rewrites only the rows that differ, a few hundred at a time, each
-// in a short transaction that locks them as the triggers do and counts them again under
-// the locks (ServerRecount).
+// payouts through the schema's recount views (the ones the triggers recount from),
+// comparing a range of keys at a time and writing only where the recount differs. On a
+// file it runs in one transaction of its own when none is open (FileRecount). On a server
+// the other workstations go on selling: the comparisons lock nothing, and the rows that
+// differ are rewritten a few hundred at a time, each time in a short transaction that
+// locks them as the triggers do and counts them again under the locks (ServerRecount).
 class TotalsRecount
 {
 public:
@@ -40,5 +40,5 @@ public:
     // The same on a database file opened by a handle of its own: the upgrade of an
     // older file, which the program's connection does not open. Throws std::runtime_error.
     static int runOnFile(sqlite3 *db);
-    static Outcome runOnFile(sqlite3 *db, const Progress &progress);
+    static Outcome runOnFile(sqlite3 *db, const Progress &progress, int keysPerStep = TotalsRecount::keysPerStep);
 };
