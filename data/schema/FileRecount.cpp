@@ -21,17 +21,20 @@ struct FileTable
     const char *recount;
     const char *owner;
     const char *leftOver;
+    // About how many articles one key stands for in the recount's work (as on a server,
+    // ServerRecount): a step covers keys worth TotalsRecount::keysPerStep articles.
+    int articlesPerKey;
 };
 
 const FileTable fileTables[] = {
     {"TovarSum", "Id_Tovar",
      {"SumPKol", "SumPKolCena", "SumVKol", "SumVKolCena", "SumMinus", "SumUcenka", "KolTek", "CenaTek", "SumKomissiya"},
-     "TovarSumRecount", "Tovar", "NOT EXISTS (SELECT 1 FROM Tovar t WHERE t.Id = s.Id_Tovar)"},
+     "TovarSumRecount", "Tovar", "NOT EXISTS (SELECT 1 FROM Tovar t WHERE t.Id = s.Id_Tovar)", 1},
     // A card without articles that have totals has no extremes.
     {"CardSum", "Id_Card", {"KolMax", "KolMin"}, "CardSumRecount", "Card",
-     "NOT EXISTS (SELECT 1 FROM Tovar t JOIN TovarSum ts ON ts.Id_Tovar = t.Id WHERE t.Id_Card = s.Id_Card)"},
+     "NOT EXISTS (SELECT 1 FROM Tovar t JOIN TovarSum ts ON ts.Id_Tovar = t.Id WHERE t.Id_Card = s.Id_Card)", 5},
     {"FizSum", "Id_Fiz", {"Prodano", "Komissiya", "KVyplate", "Vyplacheno", "Saldo"}, "FizSumRecount", "Fiz",
-     "NOT EXISTS (SELECT 1 FROM Fiz f WHERE f.Id = s.Id_Fiz)"},
+     "NOT EXISTS (SELECT 1 FROM Fiz f WHERE f.Id = s.Id_Fiz)", 16},
 };
 constexpr int tableCount = int(std::size(fileTables));
 
@@ -113,16 +116,18 @@ TotalsRecount::Outcome FileRecount::run()
         exec("BEGIN IMMEDIATE");
     try {
         Range ranges[tableCount];
+        int widths[tableCount];
         int total = 0;
         for (int t = 0; t < tableCount; ++t) {
             ranges[t] = keyRange(t);
-            total += ranges[t].last < ranges[t].first ? 0 : int((ranges[t].last - ranges[t].first) / keysPerStep_ + 1);
+            widths[t] = std::max(1, keysPerStep_ / fileTables[t].articlesPerKey);
+            total += ranges[t].last < ranges[t].first ? 0 : int((ranges[t].last - ranges[t].first) / widths[t] + 1);
         }
         TotalsRecount::Outcome outcome;
         int done = 0;
         for (int t = 0; t < tableCount; ++t) {
-            for (qint64 from = ranges[t].first; from <= ranges[t].last; from += keysPerStep_) {
-                outcome.differed += int(recountRange(t, from, std::min(ranges[t].last, from + keysPerStep_ - 1)));
+            for (qint64 from = ranges[t].first; from <= ranges[t].last; from += widths[t]) {
+                outcome.differed += int(recountRange(t, from, std::min(ranges[t].last, from + widths[t] - 1)));
                 ++done;
                 if (progress_ && !progress_(done, total) && done < total) {
                     if (ownTransaction)

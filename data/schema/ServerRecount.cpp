@@ -20,6 +20,10 @@ struct KeptTable
     QStringList columns;
     QString recount;
     QString owner;
+    // About how many articles one key stands for in the recount's work (a card has about
+    // five, a consignor about sixteen in the large demo store): a step compares keys
+    // worth TotalsRecount::keysPerStep articles, so that each step takes about as long.
+    int articlesPerKey;
 };
 
 const KeptTable &keptTable(int index)
@@ -27,9 +31,9 @@ const KeptTable &keptTable(int index)
     static const KeptTable tables[] = {
         {"tovarsum", "id_tovar",
          {"sumpkol", "sumpkolcena", "sumvkol", "sumvkolcena", "summinus", "sumucenka", "koltek", "cenatek", "sumkomissiya"},
-         "tovarsumrecount", "tovar"},
-        {"cardsum", "id_card", {"kolmax", "kolmin"}, "cardsumrecount", "card"},
-        {"fizsum", "id_fiz", {"prodano", "komissiya", "kvyplate", "vyplacheno", "saldo"}, "fizsumrecount", "fiz"},
+         "tovarsumrecount", "tovar", 1},
+        {"cardsum", "id_card", {"kolmax", "kolmin"}, "cardsumrecount", "card", 5},
+        {"fizsum", "id_fiz", {"prodano", "komissiya", "kvyplate", "vyplacheno", "saldo"}, "fizsumrecount", "fiz", 16},
     };
     return tables[index];
 }
@@ -78,7 +82,7 @@ TotalsRecount::Outcome ServerRecount::run()
     Range ranges[keptTables];
     for (int k = 0; k < keptTables; ++k) {
         ranges[k] = keyRange(Kept(k));
-        total_ += ranges[k].steps(keysPerStep_);
+        total_ += ranges[k].steps(stepWidth(Kept(k)));
     }
     TotalsRecount::Outcome outcome;
     for (int k = 0; k < keptTables && !outcome.stopped; ++k)
@@ -99,11 +103,17 @@ ServerRecount::Range ServerRecount::keyRange(Kept kept)
     return {range.value(0).toLongLong(), range.value(1).toLongLong()};
 }
 
+int ServerRecount::stepWidth(Kept kept) const
+{
+    return std::max(1, keysPerStep_ / keptTable(int(kept)).articlesPerKey);
+}
+
 bool ServerRecount::recountTable(Kept kept, const Range &range)
 {
     Statement compare(connection_, compareSql(keptTable(int(kept))));
-    for (qint64 from = range.first; from <= range.last; from += keysPerStep_) {
-        const std::vector<qint64> keys = differing(compare, from, std::min(range.last, from + keysPerStep_ - 1));
+    const int width = stepWidth(kept);
+    for (qint64 from = range.first; from <= range.last; from += width) {
+        const std::vector<qint64> keys = differing(compare, from, std::min(range.last, from + width - 1));
         if (!repair(kept, keys))
             return false;
         ++done_;
@@ -113,14 +123,20 @@ bool ServerRecount::recountTable(Kept kept, const Range &range)
     return true;
 }
 
+// In a transaction of its own only to plan it without the server's just-in-time
+// compiling: the comparison of a step is costed high enough for it, and compiling took a
+// third of the step's time on the large store. It takes no lock that a save waits for.
 std::vector<qint64> ServerRecount::differing(Statement &compare, qint64 from, qint64 to)
 {
+    TransactionGuard transaction(connection_);
+    connection_.execute(QStringLiteral("SET LOCAL jit = off"));
     compare.reset();
     compare.bind(1, from);
     compare.bind(2, to);
     std::vector<qint64> keys;
     while (compare.step())
         keys.push_back(compare.value(0).toLongLong());
+    transaction.commit();
     return keys;
 }
 

@@ -43,6 +43,7 @@ private:
     };
 
     Range keyRange(Kept kept);
+    int stepWidth(Kept kept) const;
     std::vector<qint64> differing(Statement &compare, qint64 from, qint64 to);
     bool recountTable(Kept kept, const Range &range);
     bool repair(Kept kept, const std::vector<qint64> &keys);

@@ -30,7 +30,8 @@ public:
         bool stopped = false;
     };
 
-    // How many keys of a kept table one step on a server compares.
+    // How many articles' worth of keys one step compares: 5 000 articles, 1 000 cards,
+    // about 300 consignors (a card has about five articles, a consignor about sixteen).
     static constexpr int keysPerStep = 5000;
 
     // Returns how many kept rows differed from the recount. Throws SqlError.
