@@ -15,6 +15,7 @@
 #include "DatabaseRestore.h"
 #include "PgAddress.h"
 #include "PgEngine.h"
+#include "PrivateFile.h"
 #include "ReopenAllQueries.h"
 #include "SchemaUpgrade.h"
 
@@ -74,7 +75,7 @@ void BackupCommands::createServerCopy(Connection *connection)
     const QString folder = chooseFolder(BackupFolder::of(address));
     if (folder.isEmpty())
         return;
-    QDir().mkpath(folder);
+    PrivateFile::makeFolder(folder);
     const QString target = QDir(folder).filePath(ServerBackup::archiveName(address, ProgramClock::now()));
     {
         BackupProgress progress(QStringLiteral("Создание резервной копии базы данных на сервере..."), parent_);

@@ -1,7 +1,8 @@
 #include "ServerBackup.h"
 
+#include "PrivateFile.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -56,34 +57,37 @@ QString ServerBackup::whyNot(const Dump &dump, int serverMajor)
     return {};
 }
 
+// pg_dump and pg_restore work on the archive's part file (private, made by the program
+// before pg_dump opens it), which takes its name once the archive reads back.
 void ServerBackup::make(const Dump &dump, const QString &address, const QString &password, const QString &target,
                         const std::function<void()> &tick)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!password.isEmpty())
         environment.insert(QStringLiteral("PGPASSWORD"), password);
+    PrivateFile archive(target);
     try {
         run(dump.program,
-            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + target,
-             QStringLiteral("--dbname=") + address},
+            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+             QStringLiteral("--file=") + archive.partPath(), QStringLiteral("--dbname=") + address},
             environment, tick);
     } catch (const std::exception &failure) {
-        QFile::remove(target);
         throw std::runtime_error(QStringLiteral("Резервная копия базы данных на сервере не создана:\n%1")
                                      .arg(QString::fromUtf8(failure.what()))
                                      .toStdString());
     }
     // pg_restore beside pg_dump: Debian's wrapper or the same version's folder.
     const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
-    if (restore.isEmpty())
-        return;
-    try {
-        run(restore, {QStringLiteral("--list"), target}, QProcessEnvironment::systemEnvironment(), tick);
-    } catch (const std::exception &failure) {
-        throw std::runtime_error(QStringLiteral("Резервная копия %1 не читается:\n%2")
-                                     .arg(target, QString::fromUtf8(failure.what()))
-                                     .toStdString());
+    if (!restore.isEmpty()) {
+        try {
+            run(restore, {QStringLiteral("--list"), archive.partPath()}, QProcessEnvironment::systemEnvironment(), tick);
+        } catch (const std::exception &failure) {
+            throw std::runtime_error(QStringLiteral("Резервная копия %1 не читается:\n%2")
+                                         .arg(target, QString::fromUtf8(failure.what()))
+                                         .toStdString());
+        }
     }
+    archive.commit();
 }
 
 QByteArray ServerBackup::run(const QString &program, const QStringList &arguments,

@@ -2,7 +2,7 @@
 # layer and the layers below it, never one above: configuring fails on an
 # upward link, naming it. docs/layers.md explains the layers.
 set(VELMAR_LAYERS
-    "data:velmar_access,velmar_schema,velmar_data"
+    "data:velmar_files,velmar_access,velmar_schema,velmar_data"
     "base:velmar_base"
     "framework:velmar_framework,velmar_browse"
     "business:velmar_records,velmar_report_engine,velmar_report_designer,velmar_reports,velmar_xlsx"

@@ -4,6 +4,7 @@
 #include "DatasetXlsxSource.h"
 #include "Field.h"
 #include "ProgramClock.h"
+#include "PrivateFile.h"
 #include "ProgramValues.h"
 #include "ShellOpen.h"
 #include "TApplication.h"
@@ -105,8 +106,7 @@ QString TxlReport::Report(const QString &documentTag)
     filler.setProgress([this](int position, int maximum) { progress(position, maximum); });
 
     const QString folder = outputFolder();
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error(QStringLiteral("Не удалось создать папку «%1»").arg(folder).toStdString());
+    PrivateFile::makeFolder(folder);
     const QString path = freeFileName(folder, QFileInfo(XLSTemplate).completeBaseName(), documentTag);
     try {
         filler.fill(templatePath(), path);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -47,9 +48,14 @@ QList<BackupRotation::Copy> BackupRotation::copiesIn(const QString &folder, cons
     return copies;
 }
 
+// A copy dated after today (the clock set back) is kept and takes no part in the rule:
+// it would otherwise hold the place of the last days and of its month's first copy, and
+// the copies taken while the clock is behind would go as soon as they are made.
 QList<BackupRotation::Copy> BackupRotation::expired(const QList<Copy> &copies, const QDate &today)
 {
-    QList<Copy> sorted = copies;
+    QList<Copy> sorted;
+    std::copy_if(copies.cbegin(), copies.cend(), std::back_inserter(sorted),
+                 [&today](const Copy &copy) { return copy.taken.date() <= today; });
     std::sort(sorted.begin(), sorted.end(), newerFirst);
 
     QSet<QDate> recentDays;

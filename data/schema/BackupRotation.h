@@ -8,7 +8,9 @@
 
 // Which copies of a database its archive folder keeps: the copies of the last 14 days
 // that have copies, and the first copy of every month for a year. Older copies are
-// removed. A copy is known by its name (DatabaseBackup::copyName: the database's base
+// removed. Copies dated after today (taken before the computer's clock was set back)
+// are all kept and left out of the count, so that today's copy, always among the last
+// days, and the newest copies are never removed. A copy is known by its name (DatabaseBackup::copyName: the database's base
 // name, date and time); other files of the folder are never touched.
 class BackupRotation
 {

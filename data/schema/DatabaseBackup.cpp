@@ -1,5 +1,7 @@
 #include "DatabaseBackup.h"
 
+#include "PrivateFile.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,19 +85,24 @@ QString checkReporting(sqlite3 *db, const char *pragma, const DatabaseBackup::Pr
 
 } // namespace
 
+// The copy is written into the part file of a PrivateFile (private, locked) and takes
+// its name only once checked, so that a copy killed half-way never passes for one.
 void DatabaseBackup::copy(sqlite3 *source, const QString &target, const Progress &progress, int pagesPerStep)
 {
     if (QFileInfo::exists(target))
         fail(QStringLiteral("Файл копии уже существует:\n%1").arg(target));
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    sqlite3 *copyDb = openFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    PrivateFile::makeFolder(QFileInfo(target).absolutePath());
+    PrivateFile file(target);
+    sqlite3 *copyDb = openFile(file.partPath(), SQLITE_OPEN_READWRITE);
     const int rc = runBackup(source, copyDb, progress, pagesPerStep);
     const QString result = rc == SQLITE_OK ? checkReporting(copyDb, "integrity_check", progress) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close(copyDb);
     if (result != QLatin1String("ok")) {
-        QFile::remove(target);
+        for (const QString &side : sideFiles(file.partPath()))
+            QFile::remove(side);
         fail(QStringLiteral("Резервная копия не создана (%1):\n%2").arg(result, target));
     }
+    file.commit();
 }
 
 void DatabaseBackup::copyFile(const QString &sourcePath, const QString &target,
@@ -142,6 +149,12 @@ QString DatabaseBackup::check(sqlite3 *db, const char *pragma)
         result = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(statement);
     return result;
+}
+
+QStringList DatabaseBackup::sideFiles(const QString &databasePath)
+{
+    return {databasePath + QStringLiteral("-journal"), databasePath + QStringLiteral("-wal"),
+            databasePath + QStringLiteral("-shm")};
 }
 
 QString DatabaseBackup::archiveFolder(const QString &databasePath)

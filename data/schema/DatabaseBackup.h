@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,7 +11,9 @@ struct sqlite3;
 // Copies of a database file made with SQLite's online backup API, never by copying the
 // file, so that a copy taken while the program writes is still a consistent database.
 // Every copy is checked with integrity_check after it is written; a copy that fails
-// the check is removed and the failure thrown (std::runtime_error, in Russian).
+// the check is removed and the failure thrown (std::runtime_error, in Russian). A copy
+// is a PrivateFile: readable by its owner alone, written under a temporary name (the
+// copy's and ".part") and named only once it is checked and on the disk.
 class DatabaseBackup
 {
 public:
@@ -25,7 +28,7 @@ public:
     static constexpr int pagesPerStep = 1024;
     static constexpr int wholeFile = -1;
 
-    // Copies the open database into a new file at target.
+    // Copies the open database into a new file at target (its folder made if missing).
     static void copy(sqlite3 *source, const QString &target, const Progress &progress = {},
                      int pagesPerStep = DatabaseBackup::pagesPerStep);
     // Opens the file at sourcePath read-only and copies it into a new file at target.
@@ -38,6 +41,10 @@ public:
 
     // "ok", or the first problem that PRAGMA check (integrity_check or quick_check) reports.
     static QString check(sqlite3 *db, const char *pragma = "integrity_check");
+
+    // The files SQLite keeps beside a database while it writes it: its journal, and its
+    // write-ahead log with the log's index.
+    static QStringList sideFiles(const QString &databasePath);
 
     // The folder of automatic copies: "Архив" beside the database file.
     static QString archiveFolder(const QString &databasePath);

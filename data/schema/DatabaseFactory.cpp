@@ -2,6 +2,7 @@
 
 #include "EngineStatement.h"
 #include "PgEngine.h"
+#include "PrivateFile.h"
 #include "SqliteHandle.h"
 
 #include <QFile>
@@ -30,8 +31,10 @@ void DatabaseFactory::createEmpty(const QString &path)
 {
     if (QFileInfo::exists(path))
         throw std::runtime_error(path.toStdString() + ": the file already exists");
+    // Made private before SQLite opens it: the store holds the consignors' passports.
+    PrivateFile::createEmpty(path);
     try {
-        SqliteHandle db(path, true);
+        SqliteHandle db(path, false);
         db.exec(schemaSql());
     } catch (...) {
         QFile::remove(path);

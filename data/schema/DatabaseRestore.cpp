@@ -2,6 +2,7 @@
 
 #include "BackupRotation.h"
 #include "DatabaseFileCheck.h"
+#include "PrivateFile.h"
 #include "SchemaUpgrade.h"
 
 #include <QDir>
@@ -57,6 +58,22 @@ QString freeCopyPath(const QString &folder, const QString &databasePath, QDateTi
     return path;
 }
 
+// The damaged file as it is, into a private file of its own.
+void copyBytes(const QString &from, const QString &to)
+{
+    constexpr qint64 chunk = 1 << 20;
+    QFile source(from);
+    PrivateFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Не удалось прочитать заменяемый файл базы данных:\n%1\n%2").arg(from, source.errorString()));
+    while (!source.atEnd()) {
+        const QByteArray bytes = source.read(chunk);
+        if (bytes.isEmpty() || target.device().write(bytes) != bytes.size())
+            fail(QStringLiteral("Не удалось сохранить заменяемый файл базы данных в архив:\n%1").arg(to));
+    }
+    target.commit();
+}
+
 } // namespace
 
 void DatabaseRestore::checkCopy(const QString &copyPath)
@@ -106,15 +123,13 @@ QString DatabaseRestore::restore(const QString &copyPath, const QString &databas
 QString DatabaseRestore::keepReplaced(const QString &databasePath, const QString &folder, const QDateTime &now)
 {
     const DatabaseFileCheck::State state = DatabaseFileCheck::inspect(databasePath).state;
+    PrivateFile::makeFolder(folder);
     if (state == DatabaseFileCheck::State::Good || state == DatabaseFileCheck::State::ReadOnly) {
-        QDir().mkpath(folder);
         const QString path = freeCopyPath(folder, databasePath, now, QStringLiteral("_до_восстановления"));
         DatabaseBackup::copyFile(databasePath, path);
         return path;
     }
-    QDir().mkpath(folder);
     const QString path = freeCopyPath(folder, databasePath, now, QStringLiteral("_повреждённая"));
-    if (!QFile::copy(databasePath, path))
-        fail(QStringLiteral("Не удалось сохранить заменяемый файл базы данных в архив:\n%1").arg(path));
+    copyBytes(databasePath, path);
     return path;
 }

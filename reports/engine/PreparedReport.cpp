@@ -2,9 +2,10 @@
 
 #include "ReportError.h"
 
+#include "PrivateFile.h"
+
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -47,11 +48,13 @@ std::vector<int> PreparedReport::pagesContaining(const QString &text) const
     return found;
 }
 
+// A prepared report holds the store's data as printed: a private file, replaced whole.
 void PreparedReport::save(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        QDataStream out(&file);
+    QString reason;
+    try {
+        PrivateFile file(fileName, PrivateFile::Existing::Replace);
+        QDataStream out(&file.device());
         out.setVersion(QDataStream::Qt_6_0);
         out << magic << fileVersion << title << qint32(pages.size());
         for (const PreparedPage &page : pages) {
@@ -59,10 +62,13 @@ void PreparedReport::save(const QString &fileName) const
             for (const ReportObject &item : page.items)
                 out << item;
         }
-        if (out.status() == QDataStream::Ok && file.commit())
-            return;
+        if (out.status() == QDataStream::Ok)
+            return file.commit();
+        reason = file.device().errorString();
+    } catch (const std::runtime_error &failure) {
+        reason = QString::fromUtf8(failure.what());
     }
-    throw ReportError(QStringLiteral("Не удалось сохранить отчёт в файл \"%1\": %2.").arg(fileName, file.errorString()));
+    throw ReportError(QStringLiteral("Не удалось сохранить отчёт в файл \"%1\": %2.").arg(fileName, reason));
 }
 
 PreparedReport PreparedReport::load(const QString &fileName)

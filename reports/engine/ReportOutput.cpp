@@ -3,6 +3,8 @@
 #include "PagePainter.h"
 #include "ReportError.h"
 
+#include "PrivateFile.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -23,18 +25,36 @@ QPageLayout layoutOf(const PreparedPage &page)
 
 } // namespace
 
+// A printed form carries passports and addresses: the file is private, and a file the
+// user chose to overwrite is replaced whole, taking the same mode.
 void ReportOutput::exportPdf(const PreparedReport &report, const QString &fileName)
 {
-    QPdfWriter writer(fileName);
-    writer.setTitle(report.title);
-    writer.setCreator(QStringLiteral("Велмар"));
-    writer.setResolution(600);
-    if (!report.pages.empty())
-        writer.setPageLayout(layoutOf(report.pages.front()));
-    std::vector<int> all;
-    for (int i = 0; i < report.pageCount(); ++i)
-        all.push_back(i);
-    paintPages(report, writer, all, 1, writer.resolution() / 25.4);
+    try {
+        writePdf(report, fileName);
+    } catch (const ReportError &) {
+        throw;
+    } catch (const std::runtime_error &failure) {
+        throw ReportError(QStringLiteral("Не удалось сохранить отчёт \"%1\" в файл PDF:\n%2")
+                              .arg(report.title, QString::fromUtf8(failure.what())));
+    }
+}
+
+void ReportOutput::writePdf(const PreparedReport &report, const QString &fileName)
+{
+    PrivateFile file(fileName, PrivateFile::Existing::Replace);
+    {
+        QPdfWriter writer(&file.device());
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("Велмар"));
+        writer.setResolution(600);
+        if (!report.pages.empty())
+            writer.setPageLayout(layoutOf(report.pages.front()));
+        std::vector<int> all;
+        for (int i = 0; i < report.pageCount(); ++i)
+            all.push_back(i);
+        paintPages(report, writer, all, 1, writer.resolution() / 25.4);
+    }
+    file.commit();
 }
 
 std::vector<int> ReportOutput::pageList(const QString &text, int pageCount)

@@ -14,6 +14,7 @@ class QPrinter;
 class ReportOutput
 {
 public:
+    // The file is readable by its owner alone and replaces one of the same name whole.
     // Throws ReportError naming the file when it cannot be written.
     static void exportPdf(const PreparedReport &report, const QString &fileName);
     // Pages of a list text "1,2" or "1-3,5" (numbered from 1) that the report has, in
@@ -25,6 +26,7 @@ public:
     static void print(const PreparedReport &report, QPrinter &printer, const QString &pages, int copies);
 
 private:
+    static void writePdf(const PreparedReport &report, const QString &fileName);
     static void paintPages(const PreparedReport &report, QPagedPaintDevice &device, const std::vector<int> &pages,
                            int copies, double pixelsPerMm);
 };

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -244,10 +246,17 @@ void ReportPreview::printWithDialog()
 
 void ReportPreview::exportPdfWithDialog()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), report_.title + QStringLiteral(".pdf"),
+    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), proposed(QStringLiteral(".pdf")),
                                                           QStringLiteral("Документ PDF (*.pdf)"));
     if (!fileName.isEmpty())
         ReportOutput::exportPdf(report_, fileName);
+}
+
+// In the user's documents, not the program's folder (the working folder of a program
+// started from its icon), which other users of the computer may read.
+QString ReportPreview::proposed(const QString &suffix) const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(report_.title + suffix);
 }
 
 void ReportPreview::loadWithDialog()
@@ -260,7 +269,7 @@ void ReportPreview::loadWithDialog()
 void ReportPreview::saveWithDialog()
 {
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"),
-                                                          report_.title + QStringLiteral(".vrp"), reportFiles);
+                                                          proposed(QStringLiteral(".vrp")), reportFiles);
     if (!fileName.isEmpty())
         saveReport(fileName);
 }

@@ -48,6 +48,8 @@ private:
     void exportPdfWithDialog();
     void loadWithDialog();
     void saveWithDialog();
+    // The name proposed for the report saved with suffix: in the user's documents.
+    QString proposed(const QString &suffix) const;
     void marksForPage();
 
     PreparedReport report_;

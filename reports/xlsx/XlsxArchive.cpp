@@ -3,11 +3,15 @@
 #include "XlsxError.h"
 #include "ZipReason.h"
 
+#include "PrivateFile.h"
+
 #include <QFile>
 
 #include <zip.h>
 
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -40,6 +44,27 @@ QString megabytes(zip_uint64_t bytes)
 QString partName(const zip_stat_t &stat)
 {
     return QStringLiteral("часть «%1»").arg(QString::fromUtf8(stat.name));
+}
+
+struct SourceFreer
+{
+    void operator()(zip_source_t *source) const { zip_source_free(source); }
+};
+
+// The whole content of an in-memory archive once it is closed.
+QByteArray bytesOf(zip_source_t *source)
+{
+    if (zip_source_open(source) != 0)
+        throw XlsxError(ZipReason::of(zip_source_error(source)));
+    zip_source_seek(source, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(source);
+    zip_source_seek(source, 0, SEEK_SET);
+    QByteArray bytes(qsizetype(qMax<zip_int64_t>(size, 0)), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(source, bytes.data(), zip_uint64_t(bytes.size()));
+    zip_source_close(source);
+    if (size < 0 || read != size)
+        throw XlsxError(ZipReason::of(zip_source_error(source)));
+    return bytes;
 }
 
 } // namespace
@@ -174,12 +199,36 @@ QStringList XlsxArchive::names() const
     return result;
 }
 
+// Made in memory and written as a PrivateFile: a workbook of the store's data is
+// readable by its owner alone and appears under its name only when whole.
 void XlsxArchive::write(const QString &path) const
 {
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &code);
-    if (!archive)
-        throw XlsxError(zipReason(code));
+    const QByteArray bytes = zipped();
+    try {
+        PrivateFile file(path);
+        if (file.device().write(bytes) != bytes.size())
+            throw XlsxError(file.device().errorString());
+        file.commit();
+    } catch (const XlsxError &) {
+        throw;
+    } catch (const std::runtime_error &failure) {
+        throw XlsxError(QString::fromUtf8(failure.what()));
+    }
+}
+
+QByteArray XlsxArchive::zipped() const
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, SourceFreer> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    zip_t *archive = buffer ? zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive) {
+        const QString reason = ZipReason::of(&error);
+        zip_error_fini(&error);
+        throw XlsxError(reason);
+    }
+    zip_error_fini(&error);
+    zip_source_keep(buffer.get()); // the bytes are read from it after the archive is closed
     for (const auto &[name, data] : entries_) {
         zip_source_t *source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
         const zip_int64_t index = source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)
@@ -201,4 +250,5 @@ void XlsxArchive::write(const QString &path) const
         zip_discard(archive);
         throw XlsxError(reason);
     }
+    return bytesOf(buffer.get());
 }

@@ -27,13 +27,14 @@ public:
     void remove(const QString &name);
     QStringList names() const;
 
-    // Writes a new file; an existing file is never overwritten, and a failure leaves
-    // no file behind (libzip writes a temporary file and renames it when complete).
-    // Throws XlsxError with the reason.
+    // Writes a new file, readable by its owner alone; an existing file is never
+    // overwritten, and a failure leaves no file behind (it is written under a temporary
+    // name and renamed when complete). Throws XlsxError with the reason.
     void write(const QString &path) const;
 
 private:
     struct Reader;
+    QByteArray zipped() const;
 
     std::vector<std::pair<QString, QByteArray>> entries_;
 };

@@ -1,6 +1,8 @@
 #include "ApplicationComponents.h"
+#include "BackgroundBackup.h"
 #include "BackgroundFileCheck.h"
 #include "Modals.h"
+#include "ProgramClock.h"
 #include "ProgramValues.h"
 #include "ShellFixture.h"
 #include "StartupSequence.h"
@@ -12,6 +14,8 @@
 #include "TfPath.h"
 
 #include "Connection.h"
+#include "DatabaseBackup.h"
+#include "SqliteHandle.h"
 
 #include <QDialog>
 #include <QDir>
@@ -70,6 +74,8 @@ private slots:
         TApplication::setOnException(nullptr);
         TApplication::setHintHidePause(-1);
         BackgroundFileCheck::stop();
+        BackgroundBackup::wait();
+        ProgramClock::reset();
         shell_.reset();
     }
 
@@ -101,6 +107,33 @@ private slots:
         QVERIFY(runAnswering(fPath_->bOk));
         QCOMPARE(formRes_->Label6->text(), QStringLiteral("Количество запусков программы: 42"));
         QCOMPARE(iniText(), QStringLiteral("[Start]\nCount=42"));
+    }
+
+    // The start after the day's copy was killed half-written: what the kill left goes,
+    // and the day gets a whole copy, private like the store.
+    void startAfterAKilledCopyTakesTheDaysCopy()
+    {
+        ProgramClock::setFixed(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
+        const QString archive = QDir(shell_->folder()).filePath(QStringLiteral("Архив"));
+        QVERIFY(QDir().mkpath(archive));
+        const QString killed = QDir(archive).filePath(QStringLiteral("Velmar_2026-12-18_09-00-00.db.part"));
+        for (const QString &leftover : {killed, killed + QStringLiteral("-journal")}) {
+            QFile file(leftover);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        }
+        QVERIFY(runAnswering(fPath_->bOk));
+        BackgroundBackup::wait();
+        QVERIFY2(BackgroundBackup::lastError().isEmpty(), qPrintable(BackgroundBackup::lastError()));
+        QCOMPARE(QDir(archive).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Velmar_2026-12-18_10-00-00.db")});
+        const QString copy = QDir(archive).filePath(QStringLiteral("Velmar_2026-12-18_10-00-00.db"));
+        QCOMPARE(BackgroundBackup::lastCopy(), copy);
+        SqliteHandle db(copy, false);
+        QCOMPARE(DatabaseBackup::check(db.get()), QStringLiteral("ok"));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                               | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(!(QFileInfo(copy).permissions() & others));
     }
 
     void cancelEndsWithoutTouchingCounter()
