@@ -426,6 +426,8 @@ private slots:
         const QString archive = QDir(folder.path()).filePath(archives.first());
         QVERIFY(archives.first().startsWith(at_.database + QLatin1Char('_')));
         QVERIFY2(Modals::lastBox().text.contains(archive), qPrintable(Modals::lastBox().text));
+        QCOMPARE(QFileInfo(archive).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
 
         QProcess list;
         list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive});
