@@ -103,6 +103,8 @@ int main(int argc, char *argv[])
 
     std::printf("%-52s %9.1f ms\n", "day's copy, whole (DailyBackup::run)",
                 timedMs([&] { DailyBackup::run(path, archive, now); }));
+    std::printf("%-52s %9.1f ms\n", "a later start of the day (leftovers, the copy found)",
+                timedMs([&] { DailyBackup::run(path, archive, now.addSecs(60)); }));
     std::printf("%-52s %9.1f ms\n", "menu copy in steps of 1024 pages, checked",
                 timedMs([&] { DatabaseBackup::copyFile(path, QDir(archive).filePath(QStringLiteral("menu.db"))); }));
     std::printf("%-52s %9.1f ms\n", "a save waiting for the day's copy",
