@@ -8,8 +8,6 @@
 #include "TForm1.h"
 #include "TFrameM.h"
 
-#include <QApplication>
-
 #include <utility>
 
 namespace {
@@ -43,24 +41,11 @@ void ChangesElsewhere::noticesCame(const QList<ChangeNotice> &notices)
         timer_.start(0);
 }
 
-bool ChangesElsewhere::userBusy() const
-{
-    if (QApplication::activeModalWidget())
-        return true;
-    for (TFrameM *pane : {window_->cardPane(), window_->goodsPane(), window_->salesPane(), window_->returnsPane(),
-                          window_->markdownsPane()}) {
-        const Dataset *list = pane->dataSet();
-        if (list && list->isEditing())
-            return true;
-    }
-    return false;
-}
-
 void ChangesElsewhere::follow()
 {
     if (cards_.isEmpty())
         return;
-    if (userBusy()) {
+    if (window_->userBusy()) {
         timer_.start(busyRetryMs);
         return;
     }

@@ -31,7 +31,6 @@ public:
 
 private:
     void follow();
-    bool userBusy() const;
     void refreshCards();
 
     TForm1 *window_;

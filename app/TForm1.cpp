@@ -14,6 +14,7 @@
 #include "Dataset.h"
 #include "Field.h"
 #include "HelpWindow.h"
+#include "LinkWatch.h"
 #include "NamedWindow.h"
 #include "Parameter.h"
 #include "ProgramValues.h"
@@ -524,9 +525,23 @@ bool TForm1::FormShow()
     if (!StartupSequence().run())
         return false;
     showSortNote();
-    if (Connection *connection = SharedModules::connection())
+    if (Connection *connection = SharedModules::connection()) {
         changesElsewhere_ = new ChangesElsewhere(this, connection);
+        linkWatch_ = new LinkWatch(this, connection);
+    }
     return true;
+}
+
+bool TForm1::userBusy() const
+{
+    if (QApplication::activeModalWidget())
+        return true;
+    for (const TFrameM *pane : {FrameM1, FrameM3, FrameM4, FrameM5, FrameM6}) {
+        const Dataset *list = pane->dataSet();
+        if (list && list->isEditing())
+            return true;
+    }
+    return false;
 }
 
 QAction *TForm1::command(const QString &name) const
@@ -819,8 +834,13 @@ void TForm1::paintStockColour(DataCellPaint &cell, const QColor &colour, const D
 
 // Menu commands --------------------------------------------------------------------------
 
+// With the link to the server down nothing can be read: the lists stay as they are, and
+// the notice says why.
 void TForm1::nCloseOpenClick()
 {
+    Connection *connection = SharedModules::connection();
+    if (connection && connection->isLinkDown() && linkWatch_)
+        return linkWatch_->remind();
     ReopenAllQueries();
 }
 

@@ -17,6 +17,7 @@ class Field;
 class QAction;
 class CardPrints;
 class ChangesElsewhere;
+class LinkWatch;
 class ReturnActReport;
 class ScannerBurst;
 class QMenu;
@@ -87,6 +88,12 @@ public:
 
     // The card pane's status-bar panel that says another workstation changed data.
     static constexpr int cardChangesPanel = 4;
+
+    // A dialog is open or a list is being edited: what reads the lists again waits, so
+    // that nothing the user is typing is closed under them.
+    bool userBusy() const;
+    // The note and notice of a broken link to the server; null on a file.
+    LinkWatch *linkWatch() const { return linkWatch_; }
 
     // The panes and tabs by what they show, for the code and tests that drive them.
     TFrameM *cardPane() const { return FrameM1; }
@@ -170,6 +177,7 @@ private:
 
     CardPrints *cardPrints_ = nullptr;
     ChangesElsewhere *changesElsewhere_ = nullptr;
+    LinkWatch *linkWatch_ = nullptr;
     std::unique_ptr<BarcodeSale> barcodeSale_;
     bool shownOnce_ = false;
     bool userPlacedPanes_ = false;

@@ -32,6 +32,12 @@ TApplication::ExceptionHandler &exceptionHandler()
     return handler;
 }
 
+TApplication::ExceptionFilter &exceptionFilter()
+{
+    static TApplication::ExceptionFilter filter;
+    return filter;
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -76,8 +82,15 @@ void TApplication::setOnException(ExceptionHandler handler)
     exceptionHandler() = std::move(handler);
 }
 
+void TApplication::setExceptionFilter(ExceptionFilter filter)
+{
+    exceptionFilter() = std::move(filter);
+}
+
 void TApplication::handleException(std::exception_ptr error)
 {
+    if (exceptionFilter() && exceptionFilter()(error))
+        return;
     const QString message = exceptionMessage(error);
     if (exceptionHandler())
         exceptionHandler()(message);

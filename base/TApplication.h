@@ -17,6 +17,8 @@ class TApplication : public QApplication
 
 public:
     using ExceptionHandler = std::function<void(const QString &message)>;
+    // Takes an error that its owner answers in its own way (true), before the handler.
+    using ExceptionFilter = std::function<bool(std::exception_ptr error)>;
 
     TApplication(int &argc, char **argv);
 
@@ -33,6 +35,9 @@ public:
     // Whoever shows errors program-wide; without one, handleException shows
     // the bare message in a simple box.
     static void setOnException(ExceptionHandler handler);
+    // An error that the filter takes is not reported again (the main window's note of a
+    // broken link to the server stands for every action it refuses); null for none.
+    static void setExceptionFilter(ExceptionFilter filter);
 
     // Reports an error that nothing else handled; the message is taken from the
     // exception (what(), as UTF-8).

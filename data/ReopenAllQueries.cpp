@@ -2,12 +2,14 @@
 
 #include "Dataset.h"
 #include "Field.h"
+#include "SqlError.h"
 #include "TDMSprav.h"
 #include "TFormProgressBar.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QHash>
 #include <QSet>
 
 #include <exception>
@@ -29,14 +31,39 @@ ReopenFailureReporter &reporter()
     return current;
 }
 
-void reopen(Dataset *query)
+bool linkBroke(const std::exception &error)
+{
+    const auto *refusal = dynamic_cast<const SqlError *>(&error);
+    return refusal && refusal->refusal().kind == EngineRefusal::Kind::Disconnected;
+}
+
+// False when the link to the server broke: nothing more can be read.
+bool reopen(Dataset *query, const QString &keepBy = QString())
 {
     try {
+        query->reopen(keepBy);
+    } catch (const std::exception &error) {
+        if (linkBroke(error))
+            return false;
         query->close();
-        query->open();
-    } catch (const std::exception &) {
         reporter()(reopenFailureText(*query));
     }
+    return true;
+}
+
+// The field that finds a query's record again: its key, where it has one.
+QString keyOf(const Dataset *query)
+{
+    const Field *key = query->findField(QStringLiteral("Id"));
+    return key && key->kind() == Field::Kind::Data ? key->fieldName() : QString();
+}
+
+QVariant currentKey(const Dataset *query)
+{
+    const QString key = keyOf(query);
+    if (key.isEmpty() || !query->isActive() || query->isEmpty() || query->isEditing())
+        return QVariant();
+    return query->findField(key)->value();
 }
 
 QList<Dataset *> moduleQueries()
@@ -81,8 +108,9 @@ void reopenWithProgress(const QObjectList &components)
     for (QObject *component : components) {
         bar->setValue(bar->value() + 1);
         bar->repaint();
-        if (auto *query = qobject_cast<Dataset *>(component))
-            reopen(query);
+        auto *query = qobject_cast<Dataset *>(component);
+        if (query && !reopen(query))
+            break;
     }
     FormProgressBar->hide();
 }
@@ -133,7 +161,41 @@ QList<Dataset *> ReopenQueriesFirst(const QList<Dataset *> &first)
 void ReopenQueriesAfter(const QList<Dataset *> &rest)
 {
     for (Dataset *query : rest) {
-        if (query)
-            reopen(query);
+        if (query && !reopen(query))
+            return;
     }
+}
+
+bool RereadQueriesKeepingRecords()
+{
+    if (!DMSprav)
+        return true;
+    const QList<Dataset *> queries = moduleQueries();
+    QHash<Dataset *, QVariant> records;
+    for (Dataset *query : queries)
+        records.insert(query, currentKey(query));
+    for (Dataset *query : queries) {
+        if (!query->isEditing() && (query->isActive() || query->closedByLostLink()) && !reopen(query, keyOf(query)))
+            return false;
+    }
+    // A master read again reads its details again from their first record: each round puts
+    // back the records of the queries one step further down the chain.
+    for (int round = 0; round < 3; ++round) {
+        bool moved = false;
+        for (Dataset *query : queries) {
+            const QVariant record = records.value(query);
+            if (record.isNull() || !query->isActive() || query->isEditing() || currentKey(query) == record)
+                continue;
+            try {
+                moved = query->locate(keyOf(query), record) || moved;
+            } catch (const std::exception &error) {
+                if (linkBroke(error))
+                    return false;
+                throw;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    return true;
 }

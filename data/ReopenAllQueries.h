@@ -9,8 +9,17 @@ class Dataset;
 
 // Closes and opens again every query of DMSprav, in the order the module holds them,
 // behind the progress window FormProgressBar. A query that cannot be opened is reported
-// once, by name and SQL text, and the reload goes on with the next one.
+// once, by name and SQL text, and closed, and the reload goes on with the next one. A
+// broken link to the server stops the reload at once without a report (the main window
+// says that the link is lost): the queries keep the rows they had.
 void ReopenAllQueries();
+
+// Once the link to the server is back: every query of DMSprav that was open, or whose
+// opening the broken link stopped, is read again, its current record kept by its key (Id)
+// where it has one; a query being edited (a record dialog holds what was typed) is left as
+// it is. False, leaving the rest, when the link broke again; a query that cannot be opened
+// for another reason is reported as above.
+bool RereadQueriesKeepingRecords();
 
 // The start's reading in two steps, so that the main window shows its lists without
 // waiting for the reference books: ReopenQueriesFirst opens the queries in first and

@@ -4,8 +4,12 @@
 # with fsync off since its data is thrown away. The server's binaries refuse to run as
 # root, so under root they run as the user "postgres" (which Debian's server package makes).
 #
-#   pg-test-server.sh start DIR   makes DIR (if needed) and starts the server there
-#   pg-test-server.sh stop DIR    stops it and removes DIR
+#   pg-test-server.sh start DIR     makes DIR (if needed) and starts the server there
+#   pg-test-server.sh stop DIR      stops it and removes DIR
+#   pg-test-server.sh restart DIR   restarts it as an administrator does (pg_ctl restart -m fast:
+#                                   every session ended), for the tests of a broken link
+#   pg-test-server.sh halt DIR      stops it (-m fast) and keeps DIR
+#   pg-test-server.sh resume DIR    starts the halted server again
 #
 # The tests reach it as postgresql:///postgres?host=DIR&user=velmar (trust on the socket).
 # One role is asked for its password (scram-sha-256), for the tests of the password:
@@ -14,8 +18,9 @@ set -euo pipefail
 
 action=${1:-}
 dir=${2:-}
+usage="usage: $0 start|stop|restart|halt|resume DIR"
 if [[ -z "$action" || -z "$dir" ]]; then
-    echo "usage: $0 start|stop DIR" >&2
+    echo "$usage" >&2
     exit 2
 fi
 
@@ -31,6 +36,12 @@ as_server_user() {
     else
         "$@"
     fi
+}
+
+start_server() {
+    as_server_user "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100" \
+        start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
 }
 
 case "$action" in
@@ -51,9 +62,7 @@ start)
     { echo "local all velmar_pw scram-sha-256"; cat "$hba"; } >"$hba.new"
     cat "$hba.new" >"$hba"
     rm -f "$hba.new"
-    as_server_user "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100" \
-        start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    start_server
     as_server_user "$bindir/psql" -h "$dir" -U velmar -d postgres -q -v ON_ERROR_STOP=1 \
         -c "CREATE ROLE velmar_pw LOGIN PASSWORD 'velmar-pw-test' IN ROLE velmar" >/dev/null
     echo "PostgreSQL test server on the socket in $dir"
@@ -64,8 +73,18 @@ stop)
     fi
     rm -rf "$dir"
     ;;
+restart)
+    as_server_user "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 30 restart >/dev/null \
+        || { cat "$dir/server.log" >&2; exit 1; }
+    ;;
+halt)
+    as_server_user "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+resume)
+    start_server
+    ;;
 *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "$usage" >&2
     exit 2
     ;;
 esac

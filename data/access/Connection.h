@@ -1,16 +1,17 @@
 #pragma once
 
 #include "ChangeNotice.h"
+#include "Engine.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
 
 struct sqlite3;
-class Engine;
 class QSocketNotifier;
 
 // The program's connection to its database (DMSprav's ADOConnection1 is one). It runs
@@ -19,6 +20,11 @@ class QSocketNotifier;
 // every connection has the functions that the program's SQL relies on: Year(d) and
 // Month(d) on day numbers, a like that ignores letter case for Cyrillic as well as Latin
 // text, and param(name), through which the parameterised saved queries read their parameters.
+//
+// A server's link may break (the server restarted, the network failed): the statement that
+// finds it out is refused in the clerk's words, linkLost() follows, every statement is
+// refused at once while the link is down, and the connection connects again on its own
+// after growing pauses; linkRestored() says when it is back.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -47,9 +53,21 @@ public:
     // Runs statements that return no rows; throws SqlError.
     void execute(const QString &sql);
 
-    // Starts the outermost transaction of a save that will write.
+    // Starts the outermost transaction of a save that will write, and ends it (a commit
+    // that a broken link cut off: Engine::commit).
     void beginWrite();
+    void commit();
     bool inTransaction() const;
+    // How the commit of a ticket that a broken link cut off ended; Unknown while the link
+    // is down.
+    Engine::CommitOutcome commitOutcome(quint64 ticket);
+
+    // True from the broken link's discovery until it is restored.
+    bool isLinkDown() const { return linkDown_; }
+    // The pause before the first attempt to connect again; it doubles after each failed
+    // attempt, up to the longest.
+    static constexpr int firstRestorePauseMs = 100;
+    static constexpr int longestRestorePauseMs = 10000;
     qint64 lastInsertRowId() const;
     // Rows changed by the last statement.
     int changes() const;
@@ -68,13 +86,26 @@ signals:
     // they come, in the order they were committed; never for this connection's own
     // saves, and never on the file.
     void changedElsewhere(const QList<ChangeNotice> &notices);
+    // The link to the server broke; the connection is connecting again. Once each time,
+    // from the event loop after the statement that found it out.
+    void linkLost();
+    // Connected again: the session's settings, the statements and the notices of other
+    // workstations' saves are as they were.
+    void linkRestored();
 
 private:
     Engine &requireEngine() const;
     void listenForChanges();
+    void dropChangesNotifier();
     void deliverChanges();
+    void linkBroke();
+    void tryRestoring();
+    void restoreEnded(bool restored);
 
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<QSocketNotifier> changes_;
     QString path_;
+    bool linkDown_ = false;
+    QTimer restoreTimer_;
+    int restorePause_ = firstRestorePauseMs;
 };

@@ -395,21 +395,34 @@ void Dataset::prepareStatement(Connection &connection)
     sqlChanged_ = false;
 }
 
-void Dataset::loadRows(Connection &connection)
+void Dataset::loadRows(Connection &connection, RowStore &store, QStringList &columns)
 {
     StatementRun run(connection, *statement_, *this);
-    columns_.clear();
+    columns.clear();
     for (int c = 0; c < statement_->columnCount(); ++c)
-        columns_ << statement_->columnName(c);
-    store_->reset(int(columns_.size()));
+        columns << statement_->columnName(c);
+    store.reset(int(columns.size()));
     try {
         while (run.step())
-            statement_->appendRowTo(*store_);
+            statement_->appendRowTo(store);
     } catch (...) {
-        store_->clear();
+        store.clear();
         throw;
     }
-    store_->finishLoading();
+    store.finishLoading();
+}
+
+// A reading that the broken link stopped is noted, to be read again once it is back.
+void Dataset::loadOrNote(Connection &connection, RowStore &store, QStringList &columns)
+{
+    try {
+        prepareStatement(connection);
+        loadRows(connection, store, columns);
+    } catch (const SqlError &error) {
+        closedByLostLink_ = error.refusal().kind == EngineRefusal::Kind::Disconnected;
+        throw;
+    }
+    closedByLostLink_ = false;
 }
 
 void Dataset::open()
@@ -417,8 +430,31 @@ void Dataset::open()
     if (state_ != State::Inactive)
         return;
     Connection &connection = requireConnection();
-    prepareStatement(connection);
-    loadRows(connection);
+    loadOrNote(connection, *store_, columns_);
+    showRows(QVariant(), QString());
+}
+
+void Dataset::reopen(const QString &keepBy)
+{
+    if (!isActive())
+        return open();
+    Connection &connection = requireConnection();
+    const int keyColumn = keepBy.isEmpty() ? -1 : columnIndex(keepBy);
+    const QVariant key = keyColumn >= 0 && current_ >= 0 && !isEditing() ? store_->value(storeRow(current_), keyColumn)
+                                                                         : QVariant();
+    auto fresh = std::make_unique<RowStore>();
+    QStringList columns;
+    loadOrNote(connection, *fresh, columns);
+    close();
+    store_ = std::move(fresh);
+    columns_ = columns;
+    showRows(key, keepBy);
+}
+
+// The rows just read become the dataset's; the current record is the one whose keyField
+// holds key, else the first.
+void Dataset::showRows(const QVariant &key, const QString &keyField)
+{
     try {
         bindFields();
         keyIndexes_.clear();
@@ -434,6 +470,12 @@ void Dataset::open()
     current_ = recordCount() > 0 ? 0 : -1;
     bof_ = true;
     eof_ = recordCount() == 0;
+    const int keyColumn = key.isNull() ? -1 : columnIndex(keyField);
+    const int physical = keyColumn >= 0 ? findRowByKey(keyColumn, key) : -1;
+    if (const int row = physical >= 0 ? visibleRow(physical) : -1; row > 0) {
+        current_ = row;
+        bof_ = eof_ = false;
+    }
     emit rowsReset();
     setState(State::Browse);
     emit currentRowChanged(current_);
@@ -446,6 +488,7 @@ void Dataset::close()
 {
     if (state_ == State::Inactive)
         return;
+    forgetDoubt();
     buffer_.clear();
     original_.clear();
     store_->clear();
@@ -645,6 +688,7 @@ void Dataset::setState(State state)
 void Dataset::append()
 {
     checkBrowseMode();
+    forgetDoubt();
     buffer_.assign(size_t(columns_.size()), QVariant());
     original_ = buffer_;
     setState(State::Insert);
@@ -660,6 +704,7 @@ void Dataset::edit()
         return;
     if (isEmpty())
         return append();
+    forgetDoubt();
     original_ = rowValues(current_);
     buffer_ = original_;
     setState(State::Edit);
@@ -711,9 +756,8 @@ void Dataset::post()
     emit beforePost(this);
     refuseNulInText();
     if (state_ == State::Insert) {
-        const int row = store_->appendRow(worded(EngineRefusal::Action::Write, [this] {
-            return writer().insert(columns_, buffer_);
-        }));
+        const int row = store_->appendRow(
+            written(EngineRefusal::Action::Write, [this](RowWriter &writer) { return writer.insert(columns_, buffer_); }));
         if (filterRows_.isActive())
             filterRows_.appended(row);
         current_ = recordCount() - 1;
@@ -724,12 +768,12 @@ void Dataset::post()
         for (size_t c = 0; c < buffer_.size() && !changed; ++c)
             changed = !RowWriter::sameValue(buffer_[c], original_[c]);
         if (changed) {
-            const std::vector<QVariant> written = worded(EngineRefusal::Action::Write, [this] {
-                return writer().update(columns_, original_, buffer_);
+            const Row row = written(EngineRefusal::Action::Write, [this](RowWriter &writer) {
+                return writer.update(columns_, original_, buffer_);
             });
             const int physical = storeRow(current_);
             for (int c = 0; c < columns_.size(); ++c)
-                store_->setValue(physical, c, written[size_t(c)]);
+                store_->setValue(physical, c, row[size_t(c)]);
             keyIndexes_.clear();
             emit rowChanged(current_);
         }
@@ -740,6 +784,61 @@ void Dataset::post()
     emit currentRowChanged(current_);
     notifyDataChange(nullptr);
     emit afterPost(this);
+}
+
+// The doubt of an earlier attempt is this write's when it was the same: a post of the
+// record being edited, or a delete of the current record.
+bool Dataset::doubtFitsThisWrite(EngineRefusal::Action action) const
+{
+    if (doubtTicket_ == 0 || action != doubtAction_)
+        return false;
+    if (state_ == State::Insert)
+        return doubtSerial_ < 0;
+    return current_ >= 0 && doubtSerial_ == qint64(store_->serial(storeRow(current_)));
+}
+
+// Writes through a RowWriter. When an earlier attempt of the same write had its commit
+// cut off by the broken link, the server is asked first how that commit ended: made,
+// what it wrote is taken and nothing is written again; not made, the write runs; not
+// known yet (the link is still down), the write is refused as the link's.
+Dataset::Row Dataset::written(EngineRefusal::Action action, const std::function<Row(RowWriter &)> &write)
+{
+    Connection &connection = requireConnection();
+    if (!doubtFitsThisWrite(action))
+        forgetDoubt();
+    if (doubtTicket_ != 0) {
+        switch (connection.commitOutcome(doubtTicket_)) {
+        case Engine::CommitOutcome::Committed: {
+            Row row = std::move(doubtRow_);
+            forgetDoubt();
+            return row;
+        }
+        case Engine::CommitOutcome::RolledBack:
+            forgetDoubt();
+            break;
+        case Engine::CommitOutcome::Unknown: {
+            EngineRefusal::Refusal refusal;
+            refusal.kind = EngineRefusal::Kind::Disconnected;
+            throw SqlError(refusal, action);
+        }
+        }
+    }
+    return worded(action, [&] {
+        RowWriter rowWriter = writer();
+        if (action == EngineRefusal::Action::Delete)
+            rowWriter.setCheck({}); // the write check is a post's
+        try {
+            return write(rowWriter);
+        } catch (const SqlError &error) {
+            if (error.refusal().commitTicket != 0) {
+                doubtTicket_ = error.refusal().commitTicket;
+                doubtAction_ = action;
+                doubtSerial_ = state_ == State::Insert || current_ < 0 ? -1 : qint64(store_->serial(storeRow(current_)));
+                doubtRow_ = rowWriter.inDoubt();
+            }
+            throw;
+        }
+    });
 }
 
 bool Dataset::refreshCurrentRow(const QString &keyField)
@@ -813,6 +912,8 @@ void Dataset::cancel()
 {
     if (!isEditing())
         return;
+    if (doubtAction_ == EngineRefusal::Action::Write)
+        forgetDoubt();
     const bool inserting = state_ == State::Insert;
     buffer_.clear();
     original_.clear();
@@ -832,9 +933,9 @@ void Dataset::deleteRecord()
         throw SqlError(QStringLiteral("%1: нет записи для удаления.").arg(objectName()));
     cancel();
     emit beforeDelete(this);
-    worded(EngineRefusal::Action::Delete, [this] {
-        RowWriter(requireConnection(), sourceName()).remove(columns_, rowValues(current_));
-        return 0;
+    written(EngineRefusal::Action::Delete, [this](RowWriter &writer) {
+        writer.remove(columns_, rowValues(current_));
+        return Row();
     });
 
     const int removed = current_;

@@ -34,6 +34,10 @@ class Statement;
 //
 // Rows are numbered from 0 in the order of the snapshot (after the filter); while a new
 // record is being inserted, currentRow() is recordCount(), a row not yet in the snapshot.
+//
+// A post or delete whose commit a broken link to the server cut off is remembered: the
+// next post or delete of the same record asks the connection how that commit ended before
+// it writes (Connection::commitOutcome), so a record the server did save is not saved twice.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -94,6 +98,14 @@ public:
     // the statement fails or a declared field has no column.
     void open();
     void close();
+    // Reads the rows again with the statement as it is, as close() and open() do, except
+    // that a reading that fails leaves the dataset as it was, its rows still shown. keepBy
+    // names the field whose value finds the current record again; empty, or a record no
+    // longer there, gives the first record, as open(). A closed dataset is opened.
+    void reopen(const QString &keepBy = QString());
+    // The last opening failed because the link to the server broke: the dataset is to be
+    // opened once the link is back.
+    bool closedByLostLink() const { return closedByLostLink_; }
     bool isActive() const { return state_ != State::Inactive; }
     void setActive(bool active) { active ? open() : close(); }
     // Runs a statement that returns no rows; gives the number of rows it changed.
@@ -191,6 +203,10 @@ private:
     // Runs a write, wording a refusal of the database with the labels of the fields.
     template<class Write>
     auto worded(EngineRefusal::Action action, Write write) const;
+    using Row = std::vector<QVariant>;
+    Row written(EngineRefusal::Action action, const std::function<Row(RowWriter &)> &write);
+    bool doubtFitsThisWrite(EngineRefusal::Action action) const;
+    void forgetDoubt() { doubtTicket_ = 0; doubtRow_.clear(); }
     friend class DataSource;
     friend class Field;
     friend class RecordLocator;
@@ -213,7 +229,9 @@ private:
     void checkActive() const;
     void checkBrowseMode();
     void prepareStatement(Connection &connection);
-    void loadRows(Connection &connection);
+    void loadRows(Connection &connection, RowStore &store, QStringList &columns);
+    void loadOrNote(Connection &connection, RowStore &store, QStringList &columns);
+    void showRows(const QVariant &key, const QString &keyField);
     void bindFields();
     void addParamsOf(const QString &line);
     void setState(State state);
@@ -257,6 +275,14 @@ private:
 
     // Lookup indexes by key column, built on first use and dropped when rows change.
     mutable QHash<int, QHash<qint64, int>> keyIndexes_;
+
+    bool closedByLostLink_ = false;
+    // A write whose commit a broken link cut off: its ticket, what it was (a post or a
+    // delete), the snapshot row it changed (an insert: none) and what it wrote.
+    quint64 doubtTicket_ = 0;
+    EngineRefusal::Action doubtAction_ = EngineRefusal::Action::Write;
+    qint64 doubtSerial_ = -1;
+    Row doubtRow_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

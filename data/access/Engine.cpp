@@ -12,6 +12,27 @@ Engine::Engine() : serial_(++engineSerials) {}
 
 Engine::~Engine() = default;
 
+void Engine::commit()
+{
+    execute(QStringLiteral("COMMIT"));
+}
+
+Engine::CommitOutcome Engine::commitOutcome(quint64)
+{
+    return CommitOutcome::Unknown;
+}
+
+void Engine::restoreLink(std::function<void(bool restored)> done)
+{
+    done(true);
+}
+
+void Engine::reportLinkLost()
+{
+    if (linkLostHandler_)
+        linkLostHandler_();
+}
+
 void Engine::checkSchemaVersion(int found, int expected)
 {
     if (found > expected)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,7 +45,25 @@ public:
 
     // Starts the outermost transaction of a save, which will write.
     virtual void beginWrite() = 0;
+    // Ends it. A commit that a broken link cut off may or may not have been made by the
+    // server: it throws a Disconnected refusal with a ticket (commitTicket), and
+    // commitOutcome tells how it ended once the link is back.
+    virtual void commit();
     virtual bool inTransaction() const = 0;
+
+    enum class CommitOutcome { Unknown, Committed, RolledBack };
+    // How the commit of that ticket ended; Unknown while the link is down.
+    virtual CommitOutcome commitOutcome(quint64 ticket);
+
+    // The link to a server broke (the server restarted, the network failed): every
+    // statement is refused at once until restoreLink has connected again. Never on the file.
+    virtual bool linkLost() const { return false; }
+    // Who hears that the link broke, once each time; set by the connection.
+    void setLinkLostHandler(std::function<void()> handler) { linkLostHandler_ = std::move(handler); }
+    // Connects again without holding the program up; done(true), from the event loop, once
+    // the session is as it was (its settings, the listener of other workstations' saves;
+    // the statements prepare again when they next run), done(false) to try again later.
+    virtual void restoreLink(std::function<void(bool restored)> done);
     // The key the last insert of a table gave; rows changed by the last statement.
     virtual qint64 lastInsertRowId() const = 0;
     virtual int changes() const = 0;
@@ -79,6 +98,10 @@ public:
     virtual void setStatementParams(const QVariantMap &params) = 0;
     virtual const QVariantMap &statementParams() const = 0;
 
+protected:
+    void reportLinkLost();
+
 private:
     quint64 serial_;
+    std::function<void()> linkLostHandler_;
 };

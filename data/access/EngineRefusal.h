@@ -44,6 +44,9 @@ public:
         // Two workstations' saves met (a deadlock, a serialization failure): the same
         // save, run again from its start, does not meet the other one any more.
         bool retryable = false;
+        // A commit that a broken link cut off, which the server may or may not have made:
+        // its ticket for Connection::commitOutcome; 0 for any other refusal.
+        quint64 commitTicket = 0;
     };
     // The label of a column of the refused table; empty when unknown.
     using LabelOf = std::function<QString(const QString &column)>;

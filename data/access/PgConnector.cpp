@@ -21,14 +21,19 @@ struct PgConnector::Attempt
 // libpq's own loop (PQconnectdb) would hide how far it got; this one watches whether a
 // server answered, and asks for the server's state codes in the messages (verbose), so
 // that a wrong password is told from a missing database in any language of the server.
-PGconn *PgConnector::connect(const QString &address, const QString &password)
+PGconn *PgConnector::start(const QString &address, const QString &password)
 {
     const QByteArray target = address.toUtf8();
     const QByteArray secret = password.toUtf8();
     // Later values win: the password given overrides any in the address.
     const char *keywords[] = {"dbname", password.isEmpty() ? nullptr : "password", nullptr};
     const char *values[] = {target.constData(), secret.constData(), nullptr};
-    PGconn *conn = PQconnectStartParams(keywords, values, 1);
+    return PQconnectStartParams(keywords, values, 1);
+}
+
+PGconn *PgConnector::connect(const QString &address, const QString &password)
+{
+    PGconn *conn = start(address, password);
     if (!conn)
         throw PgConnectError(PgConnectError::Reason::Refused,
                              QStringLiteral("Недостаточно памяти для подключения к серверу базы данных."));

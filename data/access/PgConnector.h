@@ -14,6 +14,12 @@ class PgConnector
 public:
     // The open connection; throws PgConnectError.
     static PGconn *connect(const QString &address, const QString &password);
+    // A connection started, to be carried on step by step (PQconnectPoll); null when
+    // libpq has no memory for it.
+    static PGconn *start(const QString &address, const QString &password);
+    // The address's connect_timeout, which libpq leaves to a caller that connects step
+    // by step; 0 for none.
+    static int timeoutSeconds(PGconn *conn);
 
 private:
     struct Attempt;
@@ -23,5 +29,4 @@ private:
     static QByteArray sqlState(const QString &message);
     static QString reasonText(const QString &message);
     static QString where(PGconn *conn);
-    static int timeoutSeconds(PGconn *conn);
 };

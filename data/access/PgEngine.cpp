@@ -1,23 +1,33 @@
 #include "PgEngine.h"
 
 #include "DatabaseWait.h"
+#include "PgBackgroundConnect.h"
 #include "PgBulkLoad.h"
 #include "PgConnector.h"
 #include "PgListener.h"
-#include "PgRefusal.h"
 #include "PgSession.h"
 #include "PgStatement.h"
 #include "SqlError.h"
 
 #include <QStringList>
 
+#include <utility>
+
 PgEngine::PgEngine(const QString &address, const QString &password)
     : session_(std::make_shared<PgSession>()), address_(address), password_(password)
 {
-    session_->conn = PgConnector::connect(address, password);
+    session_->onLost = [this] { linkBroke(); };
+    connected(PgConnector::connect(address, password));
+}
+
+// A connection made, at the start or again after the link broke, made ready for the program.
+void PgEngine::connected(PGconn *conn)
+{
+    session_->adopt(conn);
     // The server's notices (a savepoint released twice…) are not the clerk's business.
-    PQsetNoticeProcessor(session_->conn, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     setUpSession();
+    serverProcess_ = serverProcess();
 }
 
 // What every session of the program runs with, whoever made or restored the database.
@@ -41,7 +51,127 @@ void PgEngine::setUpSession()
 
 PgEngine::~PgEngine()
 {
+    delete restoring_;
+    session_->onLost = nullptr;
     session_->close();
+}
+
+// A transaction open on the broken connection is gone with it (the server rolls it back
+// when it notices); its server process may not have noticed yet.
+void PgEngine::linkBroke()
+{
+    transaction_.clear();
+    if (!serverProcess_.number.isEmpty())
+        formerProcesses_.append(std::exchange(serverProcess_, {}));
+    reportLinkLost();
+}
+
+bool PgEngine::linkLost() const
+{
+    return session_->lost;
+}
+
+void PgEngine::restoreLink(std::function<void(bool restored)> done)
+{
+    if (!session_->lost) {
+        done(true);
+        return;
+    }
+    if (restoring_)
+        return; // one attempt at a time
+    restoring_ = new PgBackgroundConnect(address_, password_);
+    QObject::connect(restoring_, &PgBackgroundConnect::finished, restoring_, [this, done](bool connected) {
+        PgBackgroundConnect *attempt = std::exchange(restoring_, nullptr);
+        PGconn *conn = connected ? attempt->take() : nullptr;
+        attempt->deleteLater();
+        done(conn && restored(conn));
+    });
+}
+
+// The session as it was before the link broke; then the server process of the broken
+// session is ended if it still runs, and each commit that the link cut off is looked up.
+bool PgEngine::restored(PGconn *conn)
+{
+    try {
+        connected(conn);
+    } catch (const SqlError &) {
+        session_->markLost(); // broke again, or the session could not be set up: later
+        return false;
+    }
+    try {
+        endFormerServerProcesses();
+        for (Doubt &doubt : doubts_) {
+            if (doubt.outcome == CommitOutcome::Unknown)
+                resolve(doubt);
+        }
+    } catch (const SqlError &) {
+        if (session_->lost)
+            return false;
+        // Not known yet: commitOutcome asks again when a save wants to know.
+    }
+    listener_ = std::make_unique<PgListener>(address_, password_, PQbackendPID(session_->conn));
+    return true;
+}
+
+PgEngine::ServerProcess PgEngine::serverProcess()
+{
+    return {QByteArray::number(PQbackendPID(session_->conn)),
+            text("SELECT backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()")};
+}
+
+// A process of the broken session that still runs (the network broke, not the server)
+// holds its transaction open, and the row locks of a save in it, until the server notices
+// that nobody is there, which may take hours: it is ended, and waited for where the server
+// can (version 14 on), so that a commit it was making is over before it is looked up.
+void PgEngine::endFormerServerProcesses()
+{
+    const QByteArray end = serverVersion() >= 140000 ? "pg_terminate_backend(pid, 5000)" : "pg_terminate_backend(pid)";
+    while (!formerProcesses_.isEmpty()) {
+        const ServerProcess former = formerProcesses_.takeFirst();
+        try {
+            text("SELECT " + end + " FROM pg_stat_activity WHERE pid = $1::integer AND backend_start = $2::timestamptz",
+                 {former.number, former.start});
+        } catch (const SqlError &error) {
+            if (error.refusal().kind == EngineRefusal::Kind::Disconnected) {
+                formerProcesses_.prepend(former);
+                throw;
+            }
+            // Not the workstation's to end (another role's rights): the server ends it in time.
+        }
+    }
+}
+
+// The server keeps the status of recent transactions: a commit cut off was made or not.
+void PgEngine::resolve(Doubt &doubt)
+{
+    const QByteArray status = text("SELECT txid_status($1::bigint)", {doubt.transaction});
+    if (status == "committed")
+        doubt.outcome = CommitOutcome::Committed;
+    else if (status == "aborted")
+        doubt.outcome = CommitOutcome::RolledBack;
+}
+
+// The first value of a statement's first row; empty for none. Throws SqlError.
+QByteArray PgEngine::text(const QByteArray &sql, const std::vector<QByteArray> &arguments)
+{
+    PGconn *conn = session_->require();
+    std::vector<const char *> values;
+    for (const QByteArray &argument : arguments)
+        values.push_back(argument.constData());
+    // Without arguments the text may hold several statements (the last one's row counts).
+    const bool sent = arguments.empty() ? PQsendQuery(conn, sql.constData())
+                                        : PQsendQueryParams(conn, sql.constData(), int(values.size()), nullptr,
+                                                            values.data(), nullptr, nullptr, 0);
+    PGresult *result = sent ? session_->awaitResult() : nullptr;
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const SqlError error = session_->refusal(result, EngineRefusal::Action::Read);
+        PQclear(result);
+        throw error;
+    }
+    const QByteArray value = PQntuples(result) > 0 && !PQgetisnull(result, 0, 0) ? QByteArray(PQgetvalue(result, 0, 0))
+                                                                                   : QByteArray();
+    PQclear(result);
+    return value;
 }
 
 QVariant PgEngine::single(const QString &sql, const QVariant &argument)
@@ -105,15 +235,14 @@ std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 
 void PgEngine::execute(const QString &sql)
 {
-    if (!session_->conn)
-        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    PGconn *conn = session_->require();
     const QByteArray text = sql.toUtf8();
     if (text.toLower().contains("create"))
         session_->paramReaders = QRegularExpression(); // the views that read param(name) are read anew
-    PGresult *result = PQsendQuery(session_->conn, text.constData()) ? session_->awaitResult() : nullptr;
+    PGresult *result = PQsendQuery(conn, text.constData()) ? session_->awaitResult() : nullptr;
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const SqlError error = PgRefusal::error(session_->conn, result, EngineRefusal::actionOf(sql));
+        const SqlError error = session_->refusal(result, EngineRefusal::actionOf(sql));
         PQclear(result);
         throw error;
     }
@@ -121,9 +250,43 @@ void PgEngine::execute(const QString &sql)
     PQclear(result);
 }
 
+// The transaction's id comes in the same round trip as its start.
 void PgEngine::beginWrite()
 {
-    execute(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    transaction_ = text("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT txid_current()");
+}
+
+// A commit refused before it was sent was not made; one sent and cut off by the link may
+// have been: its transaction is looked up once connected again (commitOutcome).
+void PgEngine::commit()
+{
+    const QByteArray transaction = std::exchange(transaction_, {});
+    session_->require();
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (const SqlError &error) {
+        if (error.refusal().kind != EngineRefusal::Kind::Disconnected || transaction.isEmpty())
+            throw;
+        EngineRefusal::Refusal refusal = error.refusal();
+        refusal.commitTicket = ++lastTicket_;
+        doubts_.insert(refusal.commitTicket, Doubt{transaction, CommitOutcome::Unknown});
+        throw SqlError(refusal, EngineRefusal::Action::Write);
+    }
+}
+
+Engine::CommitOutcome PgEngine::commitOutcome(quint64 ticket)
+{
+    const auto doubt = doubts_.find(ticket);
+    if (doubt == doubts_.end())
+        return CommitOutcome::Unknown;
+    if (doubt->outcome == CommitOutcome::Unknown && !session_->lost) {
+        try {
+            endFormerServerProcesses();
+            resolve(*doubt);
+        } catch (const SqlError &) {
+        }
+    }
+    return doubt->outcome;
 }
 
 bool PgEngine::inTransaction() const
@@ -225,5 +388,26 @@ int PgEngine::listenForChanges()
 
 std::vector<ChangeNotice> PgEngine::takeChanges()
 {
-    return listener_ ? listener_->take() : std::vector<ChangeNotice>();
+    if (!listener_)
+        return {};
+    std::vector<ChangeNotice> notices = listener_->take();
+    if (listener_->socket() < 0) {
+        listener_.reset();
+        checkListener();
+    }
+    return notices;
+}
+
+// The listener's link broke. A restart of the server ends every session, so the main
+// connection's most likely broke too, which a statement finds out at once, and the program
+// hears of it now rather than at the clerk's next step. When it did not, listenForChanges
+// connects a new listener.
+void PgEngine::checkListener()
+{
+    if (session_->lost || !session_->conn || inTransaction())
+        return;
+    try {
+        execute(QStringLiteral("SELECT 1"));
+    } catch (const SqlError &) {
+    }
 }

@@ -3,9 +3,12 @@
 #include "Engine.h"
 
 #include <QHash>
+#include <QList>
 
 #include <memory>
 
+class PgBackgroundConnect;
+typedef struct pg_conn PGconn;
 class PgListener;
 struct PgSession;
 
@@ -16,6 +19,12 @@ struct PgSession;
 // it; the kept totals' triggers lock their rows before they count. param(name) of the
 // saved queries reads the session's settings "velmar.<name>". The address may carry a
 // password; it is never shown (PgAddress::shown).
+//
+// When the link to the server breaks, statements are refused at once (a Disconnected
+// refusal) and the engine connects again when asked (restoreLink), with the password of
+// the session, which it keeps in memory only. A save's transaction takes its id as it
+// begins, so that a commit the link cut off is looked up on the server once connected
+// again: committed or not, it is never saved twice.
 class PgEngine final : public Engine
 {
 public:
@@ -41,6 +50,8 @@ public:
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
     void execute(const QString &sql) override;
     void beginWrite() override;
+    void commit() override;
+    CommitOutcome commitOutcome(quint64 ticket) override;
     bool inTransaction() const override;
     qint64 lastInsertRowId() const override;
     int changes() const override;
@@ -53,9 +64,33 @@ public:
     const QVariantMap &statementParams() const override;
     int listenForChanges() override;
     std::vector<ChangeNotice> takeChanges() override;
+    bool linkLost() const override;
+    void restoreLink(std::function<void(bool restored)> done) override;
 
 private:
+    // A commit that the link cut off: the id of its transaction, and how it ended once known.
+    struct Doubt
+    {
+        QByteArray transaction;
+        CommitOutcome outcome = CommitOutcome::Unknown;
+    };
+    // A server process of this engine's: its number and start, which tell it from a later
+    // process of the same number.
+    struct ServerProcess
+    {
+        QByteArray number;
+        QByteArray start;
+    };
+
+    void connected(PGconn *conn);
     void setUpSession();
+    void linkBroke();
+    bool restored(PGconn *conn);
+    ServerProcess serverProcess();
+    void endFormerServerProcesses();
+    void resolve(Doubt &doubt);
+    QByteArray text(const QByteArray &sql, const std::vector<QByteArray> &arguments = {});
+    void checkListener();
     QVariant single(const QString &sql, const QVariant &argument = QVariant());
     std::optional<Source> readSource(const QString &name);
 
@@ -69,4 +104,14 @@ private:
     QString address_;
     QString password_;
     std::unique_ptr<PgListener> listener_;
+
+    // The id of the save's transaction that is open, taken as it began; empty outside one.
+    QByteArray transaction_;
+    ServerProcess serverProcess_;
+    // The server processes of the sessions whose link broke: one may still run (the network
+    // broke, not the server), holding its transaction's row locks; ended once connected again.
+    QList<ServerProcess> formerProcesses_;
+    QHash<quint64, Doubt> doubts_;
+    quint64 lastTicket_ = 0;
+    PgBackgroundConnect *restoring_ = nullptr;
 };

@@ -17,6 +17,9 @@ PgListener::PgListener(const QString &address, const QString &password, int ownS
     } catch (const std::exception &) {
         return;
     }
+    // The server's farewell when it ends the session ("terminating connection due to
+    // administrator command") comes between notices: the engine learns of it as a broken link.
+    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
     PGresult *result = PQexec(conn_, "LISTEN velmar_change");
     const bool listening = result && PQresultStatus(result) == PGRES_COMMAND_OK;
     PQclear(result);
@@ -40,12 +43,19 @@ int PgListener::socket() const
 std::vector<ChangeNotice> PgListener::take()
 {
     std::vector<ChangeNotice> notices;
-    if (!conn_ || !PQconsumeInput(conn_))
+    if (!conn_)
         return notices;
+    const bool linked = PQconsumeInput(conn_) == 1;
     while (PGnotify *notify = PQnotifies(conn_)) {
         if (notify->be_pid != ownServerProcess_)
             notices.push_back(parse(QByteArray(notify->extra)));
         PQfreemem(notify);
+    }
+    // The server went away (a restart, the network): the listener is closed; the engine
+    // listens again once it has connected again.
+    if (!linked) {
+        PQfinish(conn_);
+        conn_ = nullptr;
     }
     return notices;
 }

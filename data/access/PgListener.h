@@ -23,8 +23,9 @@ public:
     PgListener(const PgListener &) = delete;
     PgListener &operator=(const PgListener &) = delete;
 
+    // -1 once the listener is closed: it could not connect, or its link broke.
     int socket() const;
-    // The notices that came since the last call.
+    // The notices that came since the last call; a broken link closes the listener.
     std::vector<ChangeNotice> take();
 
     // The notice that a payload of the schema's notify_change() describes.

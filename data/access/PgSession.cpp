@@ -1,11 +1,66 @@
 #include "PgSession.h"
 
 #include "DatabaseWait.h"
+#include "PgRefusal.h"
+#include "SqlError.h"
 
 #include <poll.h>
 
 #include <cerrno>
 #include <optional>
+
+void PgSession::close()
+{
+    if (conn)
+        PQfinish(conn);
+    conn = nullptr;
+    lost = false;
+}
+
+PGconn *PgSession::require() const
+{
+    if (lost) {
+        EngineRefusal::Refusal refusal;
+        refusal.kind = EngineRefusal::Kind::Disconnected;
+        throw SqlError(refusal, EngineRefusal::Action::Read);
+    }
+    if (!conn)
+        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    return conn;
+}
+
+SqlError PgSession::refusal(const PGresult *result, EngineRefusal::Action action)
+{
+    SqlError error = PgRefusal::error(conn, result, action);
+    if (error.refusal().kind == EngineRefusal::Kind::Disconnected && conn)
+        markLost();
+    return error;
+}
+
+void PgSession::markLost()
+{
+    if (lost)
+        return;
+    if (conn)
+        PQfinish(conn);
+    conn = nullptr;
+    lost = true;
+    sentParams.clear();
+    if (onLost)
+        onLost();
+}
+
+void PgSession::adopt(PGconn *connection)
+{
+    if (conn)
+        PQfinish(conn);
+    conn = connection;
+    lost = false;
+    ++generation;
+    changes = 0;
+    sentParams.clear();
+    paramReaders = QRegularExpression();
+}
 
 PGresult *PgSession::awaitResult()
 {

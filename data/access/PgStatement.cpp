@@ -1,6 +1,5 @@
 #include "PgStatement.h"
 
-#include "PgRefusal.h"
 #include "PgSession.h"
 #include "RowStore.h"
 #include "SqlError.h"
@@ -88,22 +87,13 @@ bool isNamePart(QChar c)
 PgStatement::PgStatement(std::shared_ptr<PgSession> session, const QString &sql)
     : session_(std::move(session)), sql_(sql)
 {
-    if (!conn())
-        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    session_->require();
     if (sql.trimmed().isEmpty())
         throw SqlError(QStringLiteral("Пустой текст запроса."));
-    const QByteArray text = translate(sql, &markers_);
+    text_ = translate(sql, &markers_);
     name_ = "velmar_" + QByteArray::number(++session_->nextStatement);
-    PGresult *prepared = PQprepare(conn(), name_.constData(), text.constData(), 0, nullptr);
-    const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
-    if (!ok) {
-        const SqlError error = PgRefusal::error(conn(), prepared, EngineRefusal::Action::Read);
-        PQclear(prepared);
-        name_.clear();
-        throw error;
-    }
-    PQclear(prepared);
-    readsParams_ = readsParams(text);
+    prepare();
+    readsParams_ = readsParams(text_);
     values_.resize(size_t(markers_.size()));
     formats_.assign(size_t(markers_.size()), 0);
     describe();
@@ -112,8 +102,23 @@ PgStatement::PgStatement(std::shared_ptr<PgSession> session, const QString &sql)
 PgStatement::~PgStatement()
 {
     PQclear(result_);
-    if (conn() && !name_.isEmpty())
+    if (conn() && prepared_ && generation_ == session_->generation)
         PQclear(PQexec(conn(), ("DEALLOCATE " + name_).constData()));
+}
+
+// On the session's connection as it is now: a connection made again after the link broke
+// knows none of the statements prepared before.
+void PgStatement::prepare()
+{
+    PGresult *prepared = PQprepare(conn(), name_.constData(), text_.constData(), 0, nullptr);
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
+        const SqlError error = session_->refusal(prepared, EngineRefusal::Action::Read);
+        PQclear(prepared);
+        throw error;
+    }
+    PQclear(prepared);
+    prepared_ = true;
+    generation_ = session_->generation;
 }
 
 PGconn *PgStatement::conn() const
@@ -125,7 +130,7 @@ void PgStatement::describe()
 {
     PGresult *description = PQdescribePrepared(conn(), name_.constData());
     if (PQresultStatus(description) != PGRES_COMMAND_OK) {
-        const SqlError error = PgRefusal::error(conn(), description, EngineRefusal::Action::Read);
+        const SqlError error = session_->refusal(description, EngineRefusal::Action::Read);
         PQclear(description);
         throw error;
     }
@@ -313,7 +318,7 @@ void PgStatement::sendParams()
                                     nullptr, nullptr, 0);
     const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
     if (!ok) {
-        const SqlError error = PgRefusal::error(conn(), result, EngineRefusal::Action::Read);
+        const SqlError error = session.refusal(result, EngineRefusal::Action::Read);
         PQclear(result);
         throw error;
     }
@@ -323,8 +328,9 @@ void PgStatement::sendParams()
 
 void PgStatement::run()
 {
-    if (!conn())
-        throw SqlError(QStringLiteral("Нет соединения с базой данных."));
+    session_->require();
+    if (generation_ != session_->generation)
+        prepare();
     if (readsParams_)
         sendParams();
     std::vector<const char *> values;
@@ -339,7 +345,7 @@ void PgStatement::run()
                 : nullptr;
     const ExecStatusType status = PQresultStatus(result_);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const SqlError error = PgRefusal::error(conn(), result_, EngineRefusal::actionOf(sql_));
+        const SqlError error = session_->refusal(result_, EngineRefusal::actionOf(sql_));
         PQclear(result_);
         result_ = nullptr;
         throw error;

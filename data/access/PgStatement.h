@@ -49,6 +49,7 @@ private:
     // A bound value as the server reads it in text; bytes stay bytes (binary format).
     static std::optional<QByteArray> textOf(const Bound &bound);
     PGconn *conn() const;
+    void prepare();
     void describe();
     void run();
     void sendParams();
@@ -56,7 +57,10 @@ private:
 
     std::shared_ptr<PgSession> session_;
     QString sql_;
+    QByteArray text_; // in the server's dialect
     QByteArray name_;
+    bool prepared_ = false;
+    quint64 generation_ = 0; // of the session's connection it was prepared on
     QStringList markers_;
     std::vector<std::optional<QByteArray>> values_;
     std::vector<int> formats_;

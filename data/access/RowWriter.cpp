@@ -86,18 +86,21 @@ QString RowWriter::rowLock() const
 // A save of its own runs whole once more, its check included, when it met another
 // workstation's save (a deadlock, a serialization failure); a write inside a caller's
 // transaction leaves that to the caller, since only the whole transaction can run again.
-RowWriter::Row RowWriter::saved(const std::function<Row()> &write) const
+RowWriter::Row RowWriter::saved(const std::function<Row()> &write)
 {
     const bool own = !connection_.inTransaction();
     for (int attempt = 1;; ++attempt) {
+        Row written;
         try {
             TransactionGuard transaction(connection_);
             if (check_)
                 check_();
-            Row written = write();
+            written = write();
             transaction.commit();
             return written;
         } catch (const SqlError &error) {
+            if (error.refusal().commitTicket != 0)
+                inDoubt_ = written;
             if (!own || attempt > retries || !error.refusal().retryable)
                 throw;
         }

@@ -49,6 +49,10 @@ public:
     // How often a save that met another workstation's save runs again.
     static constexpr int retries = 1;
 
+    // What the last write wrote when its commit was cut off by a broken link (its refusal
+    // carries the commitTicket): the record as it stands if the server made the commit.
+    const Row &inDoubt() const { return inDoubt_; }
+
 private:
     void describeSource();
     void mapColumns(const QStringList &columns);
@@ -60,7 +64,7 @@ private:
     QString rowLock() const;
     QString keyName() const { return sourceColumns_[keyColumn_]; }
 
-    Row saved(const std::function<Row()> &write) const;
+    Row saved(const std::function<Row()> &write);
     Row insertRow(const QStringList &names, const QStringList &marks, const QVariantList &arguments,
                   const Row &values) const;
     Row updateRow(const Row &original, const Row &current) const;
@@ -79,4 +83,5 @@ private:
     int keyColumn_ = -1;            // in sourceColumns_
     std::vector<int> toSource_;     // dataset column → source column, -1 when none
     int datasetKey_ = -1;           // dataset column of the key
+    Row inDoubt_;
 };

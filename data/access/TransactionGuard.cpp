@@ -36,8 +36,10 @@ void TransactionGuard::commit()
         return;
     finished_ = true;
     try {
-        connection_.execute(savepoint_.isEmpty() ? QStringLiteral("COMMIT")
-                                                 : QString::fromLatin1("RELEASE " + savepoint_));
+        if (savepoint_.isEmpty())
+            connection_.commit();
+        else
+            connection_.execute(QString::fromLatin1("RELEASE " + savepoint_));
     } catch (const SqlError &) {
         finished_ = false;
         rollback();

@@ -18,7 +18,8 @@ public:
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
-    // Ends the transaction now; the destructor then does nothing.
+    // Ends the transaction now; the destructor then does nothing. A commit that a broken
+    // link cut off throws a Disconnected refusal with its commitTicket (Engine::commit).
     void commit();
     void rollback();
 

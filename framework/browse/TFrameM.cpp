@@ -117,6 +117,12 @@ void TFrameM::bindHandlers()
         if (OnDataChange)
             OnDataChange(field);
     });
+    // A closed list hears no data change; its count goes with its rows (an opening that
+    // failed leaves the list closed and empty).
+    connect(_ds, &DataSource::stateChange, this, [this] {
+        if (dataSet() && !dataSet()->isActive())
+            _dsDataChange(nullptr);
+    });
 
     _g->ownsKey = &TFrameM::isCommandKey;
     _g->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) { _gKeyDown(key, shift); };

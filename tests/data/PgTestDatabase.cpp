@@ -119,20 +119,26 @@ QString PgTestDatabase::storeTemplate()
 
 bool PgTestDatabase::runOnServer(const QString &sql, bool split)
 {
-    PGconn *conn = maintenanceConnection(server_);
-    bool ok = PQstatus(conn) == CONNECTION_OK;
-    if (ok) {
-        // One statement at a time: CREATE DATABASE runs outside a transaction block only.
-        const QStringList statements = split ? sql.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList{sql};
-        for (const QString &statement : statements) {
-            PGresult *result = PQexec(conn, statement.toUtf8().constData());
-            ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-            PQclear(result);
-            if (!ok)
-                break;
+    // A test that restarted the server (PgTestServer) broke the kept connection: once more
+    // on a new one.
+    for (int attempt = 1;; ++attempt) {
+        PGconn *conn = maintenanceConnection(server_);
+        bool ok = PQstatus(conn) == CONNECTION_OK;
+        if (ok) {
+            // One statement at a time: CREATE DATABASE runs outside a transaction block only.
+            const QStringList statements = split ? sql.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList{sql};
+            for (const QString &statement : statements) {
+                PGresult *result = PQexec(conn, statement.toUtf8().constData());
+                ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+                PQclear(result);
+                if (!ok)
+                    break;
+            }
         }
-    }
-    if (!ok)
+        if (ok)
+            return true;
         error_ = QString::fromUtf8(PQerrorMessage(conn));
-    return ok;
+        if (attempt > 1 || PQstatus(conn) == CONNECTION_OK)
+            return false;
+    }
 }
