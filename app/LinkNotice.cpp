@@ -1,5 +1,6 @@
 #include "LinkNotice.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +54,10 @@ void LinkNotice::showBesideWindow()
         const QRect frame = window->geometry();
         move(frame.right() - width() - marginFromCorner, frame.top() + marginFromCorner);
     }
+    // Where the clerk types keeps the keys, whatever the window system does with a new window.
+    QWidget *typing = QApplication::activeWindow();
     show();
     raise();
+    if (typing && typing != this)
+        typing->activateWindow();
 }
