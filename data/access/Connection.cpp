@@ -104,7 +104,7 @@ void Connection::tryRestoring()
 void Connection::restoreEnded(bool restored)
 {
     if (!restored) {
-        restorePause_ = qMin(restorePause_ * 2, longestRestorePauseMs);
+        restorePause_ = qMin(restorePause_ * 3 / 2, longestRestorePauseMs);
         restoreTimer_.start(restorePause_);
         return;
     }

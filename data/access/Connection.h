@@ -64,10 +64,11 @@ public:
 
     // True from the broken link's discovery until it is restored.
     bool isLinkDown() const { return linkDown_; }
-    // The pause before the first attempt to connect again; it doubles after each failed
-    // attempt, up to the longest.
+    // The pause before the first attempt to connect again; it grows by half after each
+    // failed attempt, up to the longest: a restarted server is found soon after it is back,
+    // one that is away for long is asked every few seconds.
     static constexpr int firstRestorePauseMs = 100;
-    static constexpr int longestRestorePauseMs = 10000;
+    static constexpr int longestRestorePauseMs = 5000;
     qint64 lastInsertRowId() const;
     // Rows changed by the last statement.
     int changes() const;

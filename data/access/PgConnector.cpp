@@ -28,7 +28,14 @@ PGconn *PgConnector::start(const QString &address, const QString &password)
     // Later values win: the password given overrides any in the address.
     const char *keywords[] = {"dbname", password.isEmpty() ? nullptr : "password", nullptr};
     const char *values[] = {target.constData(), secret.constData(), nullptr};
-    return PQconnectStartParams(keywords, values, 1);
+    PGconn *conn = PQconnectStartParams(keywords, values, 1);
+    // The server's notices are not the clerk's business: a savepoint released twice, or its
+    // farewell when it ends the session ("terminating connection due to administrator
+    // command"), which may come while a connection is still being made; the program learns
+    // of that as a broken link.
+    if (conn)
+        PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    return conn;
 }
 
 PGconn *PgConnector::connect(const QString &address, const QString &password)

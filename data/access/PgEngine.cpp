@@ -24,8 +24,6 @@ PgEngine::PgEngine(const QString &address, const QString &password)
 void PgEngine::connected(PGconn *conn)
 {
     session_->adopt(conn);
-    // The server's notices (a savepoint released twice…) are not the clerk's business.
-    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     setUpSession();
     serverProcess_ = serverProcess();
 }

@@ -17,9 +17,6 @@ PgListener::PgListener(const QString &address, const QString &password, int ownS
     } catch (const std::exception &) {
         return;
     }
-    // The server's farewell when it ends the session ("terminating connection due to
-    // administrator command") comes between notices: the engine learns of it as a broken link.
-    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
     PGresult *result = PQexec(conn_, "LISTEN velmar_change");
     const bool listening = result && PQresultStatus(result) == PGRES_COMMAND_OK;
     PQclear(result);
