@@ -1,12 +1,33 @@
 #include "PgTestServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
+namespace {
+
+const QString folderPrefix = QStringLiteral("velmar-own-pg-");
+
+// A test program that was killed, or stopped by an error its test could not catch, left
+// its server running: a folder whose process is gone is stopped and removed.
+void stopServersLeftBehind(const QString &script)
+{
+    const QFileInfoList folders = QDir(QStringLiteral("/tmp")).entryInfoList({folderPrefix + QLatin1Char('*')}, QDir::Dirs);
+    for (const QFileInfo &folder : folders) {
+        const QString owner = folder.fileName().mid(folderPrefix.size());
+        if (!QFileInfo::exists(QStringLiteral("/proc/") + owner))
+            QProcess::execute(script, {QStringLiteral("stop"), folder.absoluteFilePath()});
+    }
+}
+
+} // namespace
+
 PgTestServer::PgTestServer()
-    : folder_(QStringLiteral("/tmp/velmar-own-pg-%1").arg(QCoreApplication::applicationPid())),
+    : folder_(QStringLiteral("/tmp/") + folderPrefix + QString::number(QCoreApplication::applicationPid())),
       previousAddress_(qgetenv("VELMAR_TEST_PG"))
 {
+    stopServersLeftBehind(QStringLiteral(VELMAR_PG_TEST_SERVER_SCRIPT));
     if (run(QStringLiteral("start")))
         qputenv("VELMAR_TEST_PG", address().toUtf8());
 }

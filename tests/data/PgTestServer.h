@@ -5,7 +5,8 @@
 // A PostgreSQL server of one test program's own (scripts/pg-test-server.sh), for the tests
 // that stop and restart a server under a connected program, which the server all the
 // tests share cannot be. Made in a folder of its own under /tmp (a socket's path stays
-// short), started at once, stopped and removed when the object goes. While it lives,
+// short), started at once, stopped and removed when the object goes (or by the next one,
+// when its test program died without stopping it). While it lives,
 // VELMAR_TEST_PG names it, so that PgTestDatabase and the fixtures keep their stores there.
 class PgTestServer
 {

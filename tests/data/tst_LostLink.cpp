@@ -182,6 +182,25 @@ private slots:
         QCOMPARE(lost.count(), 1);
     }
 
+    // Only the listener's session ended (an administrator's pg_terminate_backend): the main
+    // session still works, so nothing is lost; the listener connects again and other
+    // workstations' saves are heard as before.
+    void listenerEndedAloneListensAgain()
+    {
+        QSignalSpy lost(connection_.get(), &Connection::linkLost);
+        QSignalSpy heard(connection_.get(), &Connection::changedElsewhere);
+        QCOMPARE(scalar("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                        "WHERE query = 'LISTEN velmar_change' AND usename = 'velmar_pw'")
+                     .toInt(),
+                 1);
+        Connection other;
+        other.open(store_->address());
+        other.execute("INSERT INTO DProdano (Id_Tovar, DateZ, Kol, Cena) VALUES (6, 46011, 1, 7000)");
+        QVERIFY(heard.wait(restoreWaitMs));
+        QCOMPARE(lost.count(), 0);
+        QVERIFY(!connection_->isLinkDown());
+    }
+
     void listsKeepTheirRowsAndAreReadAgain_data() { addBreaks(); }
 
     // A list whose reading the broken link refuses keeps its rows and its record; once the
