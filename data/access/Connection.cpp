@@ -47,7 +47,7 @@ void Connection::close()
 }
 
 // Watches the listener's socket; a listener connected anew (after its link broke) gets
-// a new watch, and a closed one none.
+// a new watch (dropped first: its socket may have the old one's number), a closed one none.
 void Connection::listenForChanges()
 {
     const int socket = engine_ && !linkDown_ ? engine_->listenForChanges() : -1;
@@ -77,7 +77,10 @@ void Connection::deliverChanges()
     if (!engine_)
         return;
     const std::vector<ChangeNotice> notices = engine_->takeChanges();
-    listenForChanges();
+    if (!engine_->listening()) {
+        dropChangesNotifier();
+        listenForChanges();
+    }
     if (!notices.empty())
         emit changedElsewhere(QList<ChangeNotice>(notices.begin(), notices.end()));
 }

@@ -93,6 +93,9 @@ public:
     virtual int listenForChanges() { return -1; }
     // The saves of other workstations that came since the last call.
     virtual std::vector<ChangeNotice> takeChanges() { return {}; }
+    // False once the listener's link broke (or it never connected): listenForChanges
+    // connects a new one, whose socket may have the old one's number.
+    virtual bool listening() const { return false; }
 
     // What param(name) answers while the next statements run.
     virtual void setStatementParams(const QVariantMap &params) = 0;

@@ -396,6 +396,11 @@ std::vector<ChangeNotice> PgEngine::takeChanges()
     return notices;
 }
 
+bool PgEngine::listening() const
+{
+    return listener_ && listener_->socket() >= 0;
+}
+
 // The listener's link broke. A restart of the server ends every session, so the main
 // connection's most likely broke too, which a statement finds out at once, and the program
 // hears of it now rather than at the clerk's next step. When it did not, listenForChanges

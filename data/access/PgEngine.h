@@ -64,6 +64,7 @@ public:
     const QVariantMap &statementParams() const override;
     int listenForChanges() override;
     std::vector<ChangeNotice> takeChanges() override;
+    bool listening() const override;
     bool linkLost() const override;
     void restoreLink(std::function<void(bool restored)> done) override;
 

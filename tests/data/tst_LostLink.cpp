@@ -189,10 +189,13 @@ private slots:
     {
         QSignalSpy lost(connection_.get(), &Connection::linkLost);
         QSignalSpy heard(connection_.get(), &Connection::changedElsewhere);
-        QCOMPARE(scalar("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                        "WHERE query = 'LISTEN velmar_change' AND usename = 'velmar_pw'")
-                     .toInt(),
-                 1);
+        const QString listener = QStringLiteral("SELECT pid FROM pg_stat_activity "
+                                                "WHERE query = 'LISTEN velmar_change' AND usename = 'velmar_pw'");
+        const int ended = scalar(listener).toInt();
+        QVERIFY(scalar(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(ended)).toBool());
+        // A save committed before the program listens again is heard by nobody: the lists
+        // learn of it when they are read again.
+        QTRY_VERIFY(!scalar(listener).isNull() && scalar(listener).toInt() != ended);
         Connection other;
         other.open(store_->address());
         other.execute("INSERT INTO DProdano (Id_Tovar, DateZ, Kol, Cena) VALUES (6, 46011, 1, 7000)");
