@@ -35,7 +35,7 @@ int ProgramEntry::run()
 
     FormZ = new TFormZ;
     FormZ->showNow();
-    AppDir = QCoreApplication::applicationDirPath();
+    Folders = ProgramFolders::forProgramIn(QCoreApplication::applicationDirPath());
     openSettings();
     ProgramWindows::createAll();
     return showMainWindowAndRun();
@@ -66,7 +66,9 @@ void ProgramEntry::openSettings()
     TIniFile::setOnUnwritable([](const QString &message) {
         QTimer::singleShot(0, qApp, [message] { TApplication::messageBox(message, QString(), QMessageBox::Warning); });
     });
-    IniFile = std::make_unique<TIniFile>(AppDir + QStringLiteral("/Velmar.ini"));
+    // A folder that cannot be made leaves the settings to the session, told as above.
+    Folders.makeUserFolders();
+    IniFile = std::make_unique<TIniFile>(Folders.settingsFile());
 }
 
 // Cancel in the database choice closes the main window before the event loop

@@ -106,7 +106,7 @@ void StartupSequence::openQueries()
 
 void StartupSequence::showResources(TFormRes *resources)
 {
-    resources->Label1->setText(QStringLiteral("Местоположение приложения: ") + AppDir);
+    resources->Label1->setText(QStringLiteral("Местоположение приложения: ") + Folders.programFolder());
     const QString where = PgAddress::isServer(DBPath) ? PgAddress::shown(DBPath) : DBPath;
     resources->Label2->setText(QStringLiteral("Местоположение БД: ") + where);
 }

@@ -894,7 +894,7 @@ void TForm1::N4Click()
 {
     auto *help = findChild<HelpWindow *>(QStringLiteral("HelpWindow"), Qt::FindDirectChildrenOnly);
     if (!help)
-        help = new HelpWindow(AppDir + QStringLiteral("/help"), this);
+        help = new HelpWindow(Folders.helpFolder(), this);
     help->showHelp();
 }
 

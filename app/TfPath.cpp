@@ -13,11 +13,13 @@
 #include "WindowPlacement.h"
 
 #include "Connection.h"
+#include "DatabaseFactory.h"
 #include "PgConnectError.h"
 #include "SchemaUpgrade.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,7 +68,7 @@ TfPath::TfPath(QWidget *parent)
 
 QString TfPath::defaultDatabasePath()
 {
-    return AppDir + QStringLiteral("/Velmar.db");
+    return Folders.defaultDatabase();
 }
 
 void TfPath::createControls()
@@ -88,6 +90,13 @@ void TfPath::createControls()
     QFont bold = lPath->font();
     bold.setBold(true);
     lPath->setFont(bold);
+
+    lNewStore = new QLabel(QStringLiteral("Базы данных здесь ещё нет: «ОК» создаст новую пустую базу. "
+                                          "Можно выбрать и другой файл или сервер PostgreSQL."),
+                           gbChoose);
+    lNewStore->setObjectName(QStringLiteral("lNewStore"));
+    lNewStore->setWordWrap(true);
+    lNewStore->hide();
 
     bOk = new QPushButton(QStringLiteral("ОК"), this);
     bOk->setObjectName(QStringLiteral("bOk"));
@@ -162,18 +171,19 @@ void TfPath::layOut()
     choose->addWidget(rbFile, 0, 0);
     choose->addWidget(bChoose, 0, 1);
     choose->addWidget(lPath, 0, 2, 1, 3);
-    choose->addWidget(rbServer, 1, 0, 1, 5);
-    choose->addWidget(fieldLabel(QStringLiteral("Адрес:"), eHost), 2, 1);
-    choose->addWidget(eHost, 2, 2);
-    choose->addWidget(fieldLabel(QStringLiteral("Порт:"), ePort), 2, 3);
-    choose->addWidget(ePort, 2, 4);
-    choose->addWidget(fieldLabel(QStringLiteral("База данных:"), eDatabase), 3, 1);
-    choose->addWidget(eDatabase, 3, 2, 1, 3);
-    choose->addWidget(fieldLabel(QStringLiteral("Пользователь:"), eUser), 4, 1);
-    choose->addWidget(eUser, 4, 2, 1, 3);
-    choose->addWidget(fieldLabel(QStringLiteral("Сертификат:"), eRootCert), 5, 1);
-    choose->addWidget(eRootCert, 5, 2, 1, 2);
-    choose->addWidget(bRootCert, 5, 4);
+    choose->addWidget(lNewStore, 1, 1, 1, 4);
+    choose->addWidget(rbServer, 2, 0, 1, 5);
+    choose->addWidget(fieldLabel(QStringLiteral("Адрес:"), eHost), 3, 1);
+    choose->addWidget(eHost, 3, 2);
+    choose->addWidget(fieldLabel(QStringLiteral("Порт:"), ePort), 3, 3);
+    choose->addWidget(ePort, 3, 4);
+    choose->addWidget(fieldLabel(QStringLiteral("База данных:"), eDatabase), 4, 1);
+    choose->addWidget(eDatabase, 4, 2, 1, 3);
+    choose->addWidget(fieldLabel(QStringLiteral("Пользователь:"), eUser), 5, 1);
+    choose->addWidget(eUser, 5, 2, 1, 3);
+    choose->addWidget(fieldLabel(QStringLiteral("Сертификат:"), eRootCert), 6, 1);
+    choose->addWidget(eRootCert, 6, 2, 1, 2);
+    choose->addWidget(bRootCert, 6, 4);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -203,8 +213,27 @@ void TfPath::FormShow()
 {
     lPath->setText(defaultDatabasePath());
     showServerChoice();
+    showWhetherNew();
     WindowPlacement::centreOnDesktop(this);
     bOk->setFocus();
+}
+
+// The dialog is as tall as the notice needs, and no taller without it.
+void TfPath::showWhetherNew()
+{
+    const bool missing = proposesNewStore();
+    if (missing == !lNewStore->isHidden())
+        return;
+    lNewStore->setVisible(missing);
+    setFixedSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMinimumSize(0, 0);
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(QSize(clientWidth, clientHeight)));
+}
+
+bool TfPath::proposesNewStore() const
+{
+    return lPath->text() == defaultDatabasePath() && !QFileInfo::exists(lPath->text());
 }
 
 void TfPath::showServerChoice()
@@ -235,6 +264,7 @@ void TfPath::bChooseClick()
         return;
     lPath->setText(odPath->selectedFiles().constFirst());
     rbFile->setChecked(true);
+    showWhetherNew();
 }
 
 void TfPath::bRootCertClick()
@@ -272,6 +302,8 @@ void TfPath::bOkClick()
 bool TfPath::openFile(Connection *connection)
 {
     const QString path = lPath->text();
+    if (proposesNewStore())
+        DatabaseFactory::createEmpty(path);
     if (!OpeningCheck::run(path, this))
         return false;
     SchemaUpgrade::upgradeIfOlder(path, ProgramClock::now());

@@ -22,7 +22,8 @@ class TfPassword;
 // be opened is reported through the program-wide error report and the dialog stays open
 // for another choice or Cancel. The server's fields and whether the server was chosen
 // are kept in the settings file (ServerChoice); a file path is not: every start
-// proposes the file beside the program.
+// proposes Velmar.db of the program's data folder. While that store does not exist (the
+// first start of an installed program) the dialog says so, and OK makes it, empty.
 class TfPath : public QDialog
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ class TfPath : public QDialog
 public:
     explicit TfPath(QWidget *parent = nullptr);
 
-    // AppDir + "/Velmar.db": what every start proposes.
+    // Velmar.db in the program's data folder (Folders): what every start proposes.
     static QString defaultDatabasePath();
 
     // What OK opened: the file's path, or the server's address (without a password).
@@ -42,6 +43,7 @@ public:
     QRadioButton *rbFile;
     QPushButton *bChoose;
     ElidedLabel *lPath;
+    QLabel *lNewStore; // shown while the proposed store does not exist
     QRadioButton *rbServer;
     QLineEdit *eHost;
     QLineEdit *ePort;
@@ -69,6 +71,8 @@ private:
     void createServerControls();
     void layOut();
     QLabel *fieldLabel(const QString &text, QLineEdit *field);
+    void showWhetherNew();
+    bool proposesNewStore() const;
     void showServerChoice();
     bool openFile(Connection *connection);
     bool openServer(Connection *connection);

@@ -12,6 +12,8 @@
 #include "TDMSprav.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProgressDialog>
 
 CardPrints::CardPrints(TDMSprav *module, QWidget *window) : QObject(window), module_(module), window_(window)
@@ -38,7 +40,14 @@ CardPrints::~CardPrints() = default;
 
 QString CardPrints::templatePath(const QString &name)
 {
-    return AppDir + QStringLiteral("/frReports/") + name;
+    return Folders.templateFile(QStringLiteral("frReports/") + name);
+}
+
+QString CardPrints::editedTemplatePath(const QString &name)
+{
+    const QString path = Folders.editedTemplateFile(QStringLiteral("frReports/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 // The consignor of the current card becomes the current person.
@@ -126,6 +135,7 @@ void CardPrints::N23Click()
 void CardPrints::FrameM1_EditClick()
 {
     rCard->loadFromFile(templatePath(QStringLiteral("Card.frf")));
+    rCard->setFileName(editedTemplatePath(QStringLiteral("Card.frf")));
     ReportDesigner frDesigner(rCard, CardTemplateSources::build(module_, qCenniki), window_);
     frDesigner.setWindowState(frDesigner.windowState() | Qt::WindowMaximized);
     frDesigner.exec();

@@ -21,7 +21,8 @@ class TDMSprav;
 //  - every card of the list, pages 1 and 2 of each, to the printer without a dialog;
 //  - the price tags of the goods of every card of the list, in the preview;
 //  - an empty sheet of price tags, in the preview.
-// The templates are found at AppDir + "/frReports/…". The report's data sources are
+// The templates are frReports/… of the program's files (Folders): the user's edited
+// copy first, and an edit in the designer is saved there. The report's data sources are
 // dsCard (the goods of the current card), dsDProdano, dsDVozvrat, dsDUcenka (the
 // movements of the current article, which the data module keeps in step) and
 // dsCenniki (qCenniki); the current card, its consignor and the constants are offered
@@ -49,6 +50,8 @@ public:
 
 private:
     static QString templatePath(const QString &name);
+    // Where an edit of the template is saved, its folder made.
+    static QString editedTemplatePath(const QString &name);
     void positionPerson();
     void openPriceTagRows();
 

@@ -28,7 +28,7 @@ SettlementPrints::~SettlementPrints() = default;
 
 QString SettlementPrints::templatePath(const QString &name)
 {
-    return AppDir + QStringLiteral("/frReports/") + name;
+    return Folders.templateFile(QStringLiteral("frReports/") + name);
 }
 
 // An amount as the forms write it: "1234,50", which the words are made from as well.

@@ -2,6 +2,7 @@
 
 #include "ApplicationComponents.h"
 #include "ProgramPicture.h"
+#include "ProgramVersion.h"
 #include "SystemFigures.h"
 #include "WindowPlacement.h"
 
@@ -68,7 +69,7 @@ void TFormAbout::createControls()
     title.setPointSizeF(title.pointSizeF() * 1.8);
     lName->setFont(title);
 
-    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("v2.1"), Bevel1);
+    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("v") + ProgramVersion::number(), Bevel1);
     OS = makeLabel(QStringLiteral("OS"), QString(), Bevel1);
     OS->setAlignment(Qt::AlignCenter);
     OS->setWordWrap(true);

@@ -43,7 +43,7 @@ TxlReport::TxlReport(QObject *parent) : QObject(parent)
 
 QString TxlReport::templatePath() const
 {
-    return QDir(AppDir).filePath(XLSTemplate);
+    return Folders.templateFile(XLSTemplate);
 }
 
 void TxlReport::addDataSource(const QString &alias, Dataset *dataSet, const QString &range)

@@ -110,7 +110,7 @@ void printBaselines(const QString &path, const QStringList &cardListSql)
 int startOnce(const QString &path)
 {
     QTemporaryDir programFolder; // the start counter and the layouts stay out of the way
-    AppDir = programFolder.path();
+    Folders = ProgramFolders::portable(programFolder.path());
     IniFile = std::make_unique<TIniFile>(programFolder.filePath(QStringLiteral("Velmar.ini")));
     TApplication::installRussianUi();
     ProgramWindows::createAll();

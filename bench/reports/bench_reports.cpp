@@ -110,7 +110,7 @@ void benchCard(const QTemporaryDir &folder)
     module.qTovarTek->paramByName(QStringLiteral("Id_Card"))->setValue(1);
     module.qTovarTek->open();
     CardPrints prints(&module, nullptr);
-    prints.rCard->loadFromFile(AppDir + QStringLiteral("/frReports/Card.frf"));
+    prints.rCard->loadFromFile(Folders.programFolder() + QStringLiteral("/frReports/Card.frf"));
     prints.rCard->setTitle(QStringLiteral("Учетная карточка №1"));
     const double prepare = medianMs([&] { prints.rCard->prepareReport(); });
     const PreparedReport &report = prints.rCard->prepared();
@@ -131,7 +131,7 @@ void benchTags(const QTemporaryDir &folder, int count)
         tags.addRow({n, 1 + n / 20, QStringLiteral("ЧАСЫ НАСТЕННЫЕ"), QStringLiteral("корпус дерево, бой, %1").arg(n % 97),
                      QStringLiteral("A-%1").arg(n), 100.0 + n % 9000, QDate(2026, 11, 1 + n % 28)});
     TableReportSource store({"Predpriyatie"}, {{QStringLiteral("ООО «Комиссионный магазин «Велмар»")}});
-    const ReportTemplate tagSheet = TemplateXml::readFile(AppDir + QStringLiteral("/frReports/Cenniki.frf"));
+    const ReportTemplate tagSheet = TemplateXml::readFile(Folders.programFolder() + QStringLiteral("/frReports/Cenniki.frf"));
     const QHash<QString, ReportDataSource *> sources{{QStringLiteral("dsCenniki"), &tags},
                                                      {QStringLiteral("qConst"), &store}};
     PreparedReport report;
@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
     TApplication::installRussianUi();
-    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    Folders = ProgramFolders::portable(QStringLiteral(VELMAR_DIST_DIR));
     QTemporaryDir folder;
     benchCard(folder);
     benchTags(folder, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000);

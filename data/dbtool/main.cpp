@@ -14,7 +14,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <cstdio>
 #include <stdexcept>
@@ -44,7 +47,7 @@ int lastDay(const QCommandLineParser &options)
     if (options.isSet("until"))
         until = QDate::fromString(options.value("until"), Qt::ISODate);
     if (!until.isValid())
-        throw std::runtime_error("--until wants a date as YYYY-MM-DD");
+        throw std::runtime_error("--until: нужна дата в виде ГГГГ-ММ-ДД");
     return static_cast<int>(QDate(1899, 12, 30).daysTo(until));
 }
 
@@ -85,7 +88,7 @@ void makeOnServer(const QString &address, const QCommandLineParser &options)
     }
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw std::runtime_error("no temporary folder for the demo store");
+        throw std::runtime_error("не удалось создать временную папку для демонстрационной базы");
     const QString file = folder.filePath(QStringLiteral("demo.db"));
     makeFile(file, options);
     copyStore(file, address);
@@ -105,33 +108,58 @@ void upgradeStore(const QString &path)
         std::printf("Копия прежнего файла: %s\n", qPrintable(copy));
 }
 
+// Qt's own words of the help and of its refusals ("Использование", "Неизвестный параметр") in Russian.
+void installRussianTranslation(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+void describeOptions(QCommandLineParser &options)
+{
+    options.setApplicationDescription(QStringLiteral(
+        "Создаёт новую базу программы Велмар: файл базы данных или базу на сервере PostgreSQL,\n"
+        "заданную адресом postgresql:// (пустую, без таблиц); с --copy копирует в неё базу.\n"
+        "Обновляет базу до версии программы, даёт роли рабочих мест права на базу сервера."));
+    options.addHelpOption();
+    options.addVersionOption();
+    options.addPositionalArgument(QStringLiteral("база"),
+                                  QStringLiteral("Файл базы данных (новый: его ещё не должно быть) или адрес postgresql://."));
+    options.addOptions({
+        {"demo", QStringLiteral("Заполнить демонстрационными данными: small (малая база) или large (большая)."),
+         QStringLiteral("размер")},
+        {"seed", QStringLiteral("Начальное число демонстрационных данных (по умолчанию 1)."), "n", "1"},
+        {"persons", QStringLiteral("Число комитентов."), "n"},
+        {"cards", QStringLiteral("Число учётных карточек."), "n"},
+        {"articles", QStringLiteral("Число товаров."), "n"},
+        {"movements", QStringLiteral("Число продаж, возвратов и уценок."), "n"},
+        {"years", QStringLiteral("Сколько лет охватывают карточки."), "n"},
+        {"until", QStringLiteral("Последний день демонстрационных данных, ГГГГ-ММ-ДД (по умолчанию сегодня)."),
+         QStringLiteral("дата")},
+        {"if-missing", QStringLiteral("Если файл уже есть, только обновить его до версии программы.")},
+        {"upgrade", QStringLiteral("Обновить существующую базу (файл или адрес postgresql://) до версии программы; "
+                                   "на сервере — от имени владельца схемы. Перед обновлением файла "
+                                   "в его папке Архив делается копия.")},
+        {"copy", QStringLiteral("Скопировать базу ИЗ (файл или адрес postgresql://) в новую базу."),
+         QStringLiteral("из")},
+        {"grant-to", QStringLiteral("Дать роли права программы на базу по адресу postgresql:// (на строки, не на схему); "
+                                    "от имени владельца схемы."),
+         QStringLiteral("роль")},
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmar-dbtool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMAR_VERSION));
+    installRussianTranslation(app);
     QCommandLineParser options;
-    options.setApplicationDescription(
-        "Makes a new store of the Velmar program: a database file, or a database on a PostgreSQL server\n"
-        "given as a postgresql:// address (one without tables). With --copy, copies a store into it.");
-    options.addHelpOption();
-    options.addPositionalArgument("target", "The database file to make (it must not exist) or a postgresql:// address.");
-    options.addOptions({
-        {"demo", "Fill with a demo store: small or large.", "size"},
-        {"seed", "Seed of the demo data (default 1).", "n", "1"},
-        {"persons", "Number of consignors.", "n"},
-        {"cards", "Number of cards.", "n"},
-        {"articles", "Number of articles.", "n"},
-        {"movements", "Number of sales, returns and markdowns.", "n"},
-        {"years", "Years that the cards cover.", "n"},
-        {"until", "Last day of the demo data, YYYY-MM-DD (default today).", "date"},
-        {"if-missing", "When the file already exists, only bring it to the current schema version."},
-        {"upgrade", "Bring the existing store at the target (a file or a postgresql:// address) to the current "
-                    "schema version; on a server, run as the schema's owner."},
-        {"copy", "Copy the store at FROM (a file or a postgresql:// address) into the target.", "from"},
-        {"grant-to", "Give a role the program's rights on the store at a postgresql:// address "
-                     "(rows, not the schema); run as the schema's owner.", "role"},
-    });
+    describeOptions(options);
     options.process(app);
     if (options.positionalArguments().size() != 1)
         options.showHelp(2);
@@ -146,7 +174,7 @@ int main(int argc, char *argv[])
             copyStore(options.value("copy"), path);
         } else if (PgAddress::isServer(path)) {
             if (options.isSet("if-missing"))
-                throw std::runtime_error("--if-missing is for database files");
+                throw std::runtime_error("--if-missing — только для файлов базы данных");
             makeOnServer(path, options);
         } else if (options.isSet("if-missing") && QFileInfo::exists(path)) {
             SchemaUpgrade::upgrade(path, QDateTime::currentDateTime());

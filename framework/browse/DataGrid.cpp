@@ -278,10 +278,11 @@ void DataGrid::applyPalette()
         frozen_->setPalette(colours);
 }
 
-void DataGrid::setIniFile(const QString &fileName, const QString &section)
+void DataGrid::setIniFile(const QString &fileName, const QString &section, const QString &defaultsFile)
 {
     iniFile_ = fileName;
     iniSection_ = section;
+    iniDefaults_ = defaultsFile == fileName ? QString() : defaultsFile;
 }
 
 bool DataGrid::saveLayout()
@@ -296,7 +297,12 @@ bool DataGrid::saveLayout()
 
 bool DataGrid::loadLayout()
 {
-    const GridLayoutFile::Loaded loaded = GridLayoutFile::load(iniFile_, iniSection_);
+    GridLayoutFile::Loaded loaded = GridLayoutFile::load(iniFile_, iniSection_);
+    QString fileRead = iniFile_;
+    if (!loaded.found && loaded.error.isEmpty() && !iniDefaults_.isEmpty()) {
+        loaded = GridLayoutFile::load(iniDefaults_, iniSection_);
+        fileRead = iniDefaults_;
+    }
     if (!loaded.error.isEmpty()) {
         warn(loaded.error);
         return false;
@@ -312,7 +318,7 @@ bool DataGrid::loadLayout()
     }
     if (!skipped.isEmpty())
         warn(QStringLiteral("В файле %1, раздел [%2], пропущены столбцы, которых нет в списке: %3")
-                 .arg(iniFile_, iniSection_, skipped.join(QStringLiteral(", "))));
+                 .arg(fileRead, iniSection_, skipped.join(QStringLiteral(", "))));
     if (!columns.isEmpty())
         setColumns(columns);
     return true;

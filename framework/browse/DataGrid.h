@@ -69,7 +69,9 @@ public:
 
     // The layout file and its section; with persistence on the layout is also saved when
     // the grid is destroyed. Problems are shown as warnings; the columns then stay.
-    void setIniFile(const QString &fileName, const QString &section);
+    // A grid whose own file lacks its section loads it from defaultsFile (the layout as
+    // installed, read only); the layout is always saved to fileName.
+    void setIniFile(const QString &fileName, const QString &section, const QString &defaultsFile = QString());
     QString iniFileName() const { return iniFile_; }
     QString iniSection() const { return iniSection_; }
     void setIniPersistence(bool on) { iniPersistence_ = on; }
@@ -140,5 +142,6 @@ private:
     QColor fontColor_;
     QString iniFile_;
     QString iniSection_;
+    QString iniDefaults_;
     bool iniPersistence_ = false;
 };

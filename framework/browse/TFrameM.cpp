@@ -455,8 +455,8 @@ void TFrameM::_gUpdateFooter()
     loadReferenceButtons();
 
     const QString windowName = window()->objectName();
-    _g->setIniFile(AppDir + QLatin1Char('/') + windowName + QLatin1Char('_') + objectName() + QStringLiteral(".ini"),
-                   windowName + _g->objectName());
+    const QString layout = windowName + QLatin1Char('_') + objectName() + QStringLiteral(".ini");
+    _g->setIniFile(Folders.layoutFile(layout), windowName + _g->objectName(), Folders.installedFile(layout));
     _g->setIniPersistence(true);
     _g->loadLayout();
 }

@@ -152,7 +152,7 @@ void TfRefInfo::bCloseClick()
 
 QString TfRefInfo::layoutFileName(const QString &detail, const QString &idMaster)
 {
-    return AppDir + QStringLiteral("/refIni/") + detail + QLatin1Char('_') + idMaster + QStringLiteral(".ini");
+    return Folders.installedFile(QStringLiteral("refIni/")) + detail + QLatin1Char('_') + idMaster + QStringLiteral(".ini");
 }
 
 void TfRefInfo::ShowDetail()

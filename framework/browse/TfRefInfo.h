@@ -44,7 +44,7 @@ public:
     // Lists the dependent rows of the current row of qReferences.
     void ShowDetail();
 
-    // AppDir/refIni/<Detail>_<Id_Master>.ini.
+    // refIni/<Detail>_<Id_Master>.ini among the installed files.
     static QString layoutFileName(const QString &detail, const QString &idMaster);
 
 protected:

@@ -30,6 +30,9 @@ public:
     // Replaces the template and remembers the file; throws ReportError naming the file.
     void loadFromFile(const QString &fileName);
     QString fileName() const { return fileName_; }
+    // Where the designer writes the template back, when not where it was read from (an
+    // installed template is saved as the user's own copy).
+    void setFileName(const QString &fileName) { fileName_ = fileName; }
     const ReportTemplate &reportTemplate() const { return template_; }
     void setTemplate(const ReportTemplate &report) { template_ = report; }
 

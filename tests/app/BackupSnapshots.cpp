@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
         return 2;
 
     QTemporaryDir scratch; // the program folder's database and settings stay as they are
-    AppDir = scratch.path();
+    Folders = ProgramFolders::portable(scratch.path());
     const QString database = scratch.filePath(QStringLiteral("Velmar.db"));
     QFile::copy(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("Velmar.db")), database);
     const QString copies = scratch.filePath(QStringLiteral("Копии"));

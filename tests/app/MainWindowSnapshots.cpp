@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
     if (!Snapshots::startProgramTool(argc, argv))
         return 2;
 
-    AppDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    Folders = ProgramFolders::portable(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QTemporaryDir settings; // the program folder's start counter stays as it is
     IniFile = std::make_unique<TIniFile>(settings.filePath(QStringLiteral("Velmar.ini")));
     ProgramWindows::createAll();
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
     auto *form1 = ApplicationComponents::find<TForm1>(QStringLiteral("Form1"));
     auto *fPath = ApplicationComponents::find<TfPath>(QStringLiteral("fPath"));
     Modals::onNextDialog([fPath](QWidget *) {
-        fPath->lPath->setText(AppDir + QStringLiteral("/Velmar.db"));
+        fPath->lPath->setText(Folders.programFolder() + QStringLiteral("/Velmar.db"));
         fPath->bOk->click();
     });
     QTimer::singleShot(500, [form1] { grabAll(form1); });

@@ -10,14 +10,14 @@
 ShellFixture::ShellFixture() : dataModule_(new TDMSprav)
 {
     ApplicationComponents::add(dataModule_);
-    AppDir = dir_.path();
+    Folders = ProgramFolders::portable(dir_.path());
     makeDatabase(databasePath());
 }
 
 ShellFixture::~ShellFixture()
 {
     ApplicationComponents::destroyAll();
-    AppDir.clear();
+    Folders = ProgramFolders();
     DBPath.clear();
     CardSortField.clear();
     IniFile.reset();

@@ -9,7 +9,7 @@ class TDMSprav;
 
 // A fresh program folder with a database of the program in it, and the shared
 // data module DMSprav among the program's components, its connection closed.
-// AppDir points to the folder while the fixture lives.
+// Folders point to the folder (portable) while the fixture lives.
 class ShellFixture
 {
 public:

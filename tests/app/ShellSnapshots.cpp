@@ -73,7 +73,7 @@ void grabSecondCopyQuestion()
 void answerDatabaseChoice(TfPath *fPath)
 {
     grabNextDialog(QStringLiteral("fPath"), [fPath](QWidget *) {
-        fPath->lPath->setText(AppDir + QStringLiteral("/Нет такой базы.db"));
+        fPath->lPath->setText(Folders.programFolder() + QStringLiteral("/Нет такой базы.db"));
         grabNextBox(QStringLiteral("Error"), QMessageBox::Ok);
         fPath->bOk->click();
         fPath->lPath->setText(TfPath::defaultDatabasePath());
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
 
     grabSplash();
     grabSecondCopyQuestion();
-    AppDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    Folders = ProgramFolders::portable(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QTemporaryDir settings; // the program folder's start counter stays as it is
     IniFile = std::make_unique<TIniFile>(settings.filePath(QStringLiteral("Velmar.ini")));
     ProgramWindows::createAll();

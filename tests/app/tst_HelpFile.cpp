@@ -78,9 +78,21 @@ private slots:
         QTextDocument shown;
         shown.setHtml(QString::fromLatin1(bytes));
         QTextDocument source;
-        source.setHtml(read(QStringLiteral(VELMAR_HELP_SOURCE "/") + page));
+        source.setHtml(read(QStringLiteral(VELMAR_APP_DIR "/help/") + page));
         QCOMPARE(shown.toPlainText(), source.toPlainText());
         QVERIFY(shown.toPlainText().contains(QRegularExpression(QStringLiteral("[а-я]{4}"))));
+    }
+
+    // The pages the program shows, and those compiled from them, end with the program's
+    // version, the one of its About window and its package.
+    void everyPageShowsTheProgramsVersion_data() { everyPageIsCompiledAndInContents_data(); }
+
+    void everyPageShowsTheProgramsVersion()
+    {
+        QFETCH(QString, page);
+        const QString footer = QStringLiteral("Velmar " VELMAR_VERSION "</p>");
+        QVERIFY(read(QStringLiteral(VELMAR_APP_DIR "/help/") + page).contains(footer));
+        QVERIFY(read(QStringLiteral(VELMAR_HELP_BUILD "/") + page).contains(footer));
     }
 
     void contentsAndProjectAreInCyrillicCodePage_data()

@@ -170,7 +170,7 @@ private:
     // The return act of the current return, into the documents' folder "Велмар".
     QStringList workbook() const
     {
-        const QString templates = QDir(AppDir).filePath(QStringLiteral("xlReports"));
+        const QString templates = QDir(Folders.programFolder()).filePath(QStringLiteral("xlReports"));
         QDir().mkpath(templates);
         const QDir dist(QStringLiteral(VELMAR_DIST_DIR "/xlReports"));
         for (const QString &name : dist.entryList(QDir::Files))

@@ -78,7 +78,7 @@ void tst_ProgramWindows::initTestCase()
         SqliteHandle db(store, false);
         DemoStoreGenerator(db, 1).generate(DemoStoreSize::small(), lastDay);
     }
-    AppDir = folder_.path();
+    Folders = ProgramFolders::portable(folder_.path());
     IniFile = std::make_unique<TIniFile>(folder_.filePath(QStringLiteral("Velmar.ini")));
 
     ProgramWindows::createAll();
@@ -93,7 +93,7 @@ void tst_ProgramWindows::cleanupTestCase()
     setReopenFailureReporter({});
     ApplicationComponents::destroyAll();
     IniFile.reset();
-    AppDir.clear();
+    Folders = ProgramFolders();
 }
 
 // The table of names and the module agree both ways, and every query opens on the store.

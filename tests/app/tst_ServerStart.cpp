@@ -461,7 +461,7 @@ private slots:
             writeDump(tools.path(), QString());
         qputenv("PATH", QFile::encodeName(tools.path()));
         shell_->connection()->open(store_->address());
-        AppDir = shell_->folder();
+        Folders = ProgramFolders::portable(shell_->folder());
 
         Modals::answerBox(QMessageBox::Ok);
         BackupCommands(nullptr).createCopy();

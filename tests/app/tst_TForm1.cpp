@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows.first()->isVisible());
         QCOMPARE(windows.first()->windowTitle(), QStringLiteral("Велмар: справка по программе"));
-        QCOMPARE(windows.first()->book().folder(), AppDir + QStringLiteral("/help"));
+        QCOMPARE(windows.first()->book().folder(), Folders.programFolder() + QStringLiteral("/help"));
         windows.first()->close();
     }
 };

@@ -24,7 +24,7 @@ private slots:
         TFormAbout about;
         mainWindow->setWindowTitle(QStringLiteral("Велмар (изменено)"));
         QCOMPARE(about.lName->text(), QStringLiteral("Велмар"));
-        QCOMPARE(about.Label2->text(), QStringLiteral("v2.1"));
+        QCOMPARE(about.Label2->text(), QStringLiteral("v" VELMAR_VERSION)); // the project's version
         QCOMPARE(about.OS->text(), SystemFigures::osLine(SystemFigures::currentOs()));
         QCOMPARE(about.PhysMem->text(),
                  SystemFigures::physicalMemoryText(SystemFigures::physicalMemoryBytes()));

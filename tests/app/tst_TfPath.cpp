@@ -1,5 +1,6 @@
 #include "ElidedLabel.h"
 #include "Modals.h"
+#include "ProgramValues.h"
 #include "ShellFixture.h"
 #include "TApplication.h"
 #include "VelmarTestMain.h"
@@ -10,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -61,6 +65,15 @@ private:
         const QByteArray sql = "CREATE TABLE " + table.toUtf8() + " (id INTEGER)";
         QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
+    }
+
+    // The program as installed, for a user whose folders are in user (none made yet but
+    // the data folder, as the entry makes it).
+    void runAsInstalledFor(const QTemporaryDir &user)
+    {
+        Folders = ProgramFolders::installed(shell_->folder(), shell_->folder(), user.filePath(QStringLiteral("config")),
+                                            user.filePath(QStringLiteral("data")));
+        QVERIFY(Folders.makeUserFolders());
     }
 
     static void writeFile(const QString &fileName, const QByteArray &bytes)
@@ -174,6 +187,62 @@ private slots:
         QVERIFY2(reported_.first().contains(reason), qPrintable(reported_.first()));
         QVERIFY(!shell_->connection()->isOpen());
         QCOMPARE(QDir(shell_->folder()).entryList(QDir::Files), filesBefore);
+    }
+
+    // The first start of an installed program: the store it proposes in the user's data
+    // folder does not exist yet; the dialog says so, and OK makes it empty and opens it.
+    void firstStartMakesNewStoreInUsersDataFolder()
+    {
+        QTemporaryDir user;
+        runAsInstalledFor(user);
+        const QString store = user.filePath(QStringLiteral("data/Velmar.db"));
+        QString proposed;
+        bool told = false;
+        const int result = runDialog([&] {
+            proposed = fPath_->lPath->text();
+            told = fPath_->lNewStore->isVisible();
+            fPath_->bOk->click();
+        });
+        QCOMPARE(proposed, store);
+        QVERIFY(told);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(reported_.isEmpty());
+        QCOMPARE(fPath_->chosenDatabase(), store);
+        QCOMPARE(shell_->connection()->path(), store);
+        QVERIFY(shell_->connection()->isOpen());
+    }
+
+    // The notice goes with a missing proposed store only; no file is made but by OK on it.
+    void newStoreOfferedOnlyForMissingProposedStore_data()
+    {
+        QTest::addColumn<bool>("storeExists");
+        QTest::addColumn<QString>("browsed"); // a file chosen with "Выбрать", or none
+        QTest::addColumn<bool>("told");
+        QTest::newRow("no store yet") << false << "" << true;
+        QTest::newRow("store made before") << true << "" << false;
+        QTest::newRow("another missing file browsed") << false << "Другая.db" << false;
+    }
+
+    void newStoreOfferedOnlyForMissingProposedStore()
+    {
+        QFETCH(bool, storeExists);
+        QFETCH(QString, browsed);
+        QFETCH(bool, told);
+        QTemporaryDir user;
+        runAsInstalledFor(user);
+        if (storeExists)
+            ShellFixture::makeDatabase(Folders.defaultDatabase());
+        bool shown = false;
+        const int result = runDialog([&] {
+            if (!browsed.isEmpty())
+                browse(user.filePath(browsed));
+            shown = fPath_->lNewStore->isVisible();
+            fPath_->bCancel->click();
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(shown, told);
+        QCOMPARE(QFileInfo::exists(Folders.defaultDatabase()), storeExists);
+        QVERIFY(!QFileInfo::exists(user.filePath(QStringLiteral("Другая.db"))));
     }
 
     void failedOkLeavesEarlierConnectionClosed()

@@ -11,10 +11,10 @@
 
 #include <QVBoxLayout>
 
-BrowseFixture::BrowseFixture() : savedAppDir_(AppDir)
+BrowseFixture::BrowseFixture() : savedFolders_(Folders)
 {
     const QString path = PgTestDatabase::newStore(server_, dir_.filePath(QStringLiteral("Velmar.db")));
-    AppDir = dir_.path();
+    Folders = ProgramFolders::portable(dir_.path());
     dm_ = new TDMSprav;
     ApplicationComponents::add(dm_);
     sqlAdd_ = new TDmSqlAdd;
@@ -27,7 +27,7 @@ BrowseFixture::~BrowseFixture()
 {
     delete host_;
     ApplicationComponents::destroyAll();
-    AppDir = savedAppDir_;
+    Folders = savedFolders_;
 }
 
 void BrowseFixture::exec(const QString &sql) const

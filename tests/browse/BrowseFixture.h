@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PgTestDatabase.h"
+#include "ProgramFolders.h"
 #include "TFormMRO.h"
 
 #include <QStringList>
@@ -40,7 +41,7 @@ public:
 private:
     QTemporaryDir dir_;
     std::unique_ptr<PgTestDatabase> server_;
-    QString savedAppDir_;
+    ProgramFolders savedFolders_;
     TDMSprav *dm_ = nullptr;
     TDmSqlAdd *sqlAdd_ = nullptr;
     QWidget *host_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Dataset.h"
 #include "Field.h"
 #include "Modals.h"
+#include "ProgramValues.h"
 #include "StatusPanelBar.h"
 #include "TDMSprav.h"
 #include "TFrameM.h"
@@ -14,6 +15,7 @@
 #include "CaptionGroupBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -44,6 +46,7 @@ private slots:
     void referenceButtonsFollowReferencesTable();
     void layoutFileWrittenOnResizeAndReadBackInOrder();
     void unreadableLayoutEntryWarnsAndKeepsColumns();
+    void installedLayoutServesUntilTheUsersOwnIsWritten();
     void recordTextShowsFirstFiveColumns();
     void leavingTransferMode_data();
     void leavingTransferMode();
@@ -452,6 +455,44 @@ void TestTFrameM::unreadableLayoutEntryWarnsAndKeepsColumns()
     QCOMPARE(boxes[0].icon, QMessageBox::Warning);
     QVERIFY2(boxes[0].text.contains("Name=30"), qPrintable(boxes[0].text));
     QCOMPARE(frame->_g->columns(), cityColumns());
+}
+
+// An installed program reads a list's layout as installed until the user changes it;
+// the change goes to the user's own file, the installed one stays as it was.
+void TestTFrameM::installedLayoutServesUntilTheUsersOwnIsWritten()
+{
+    BrowseFixture fx;
+    fx.addCities();
+    const QDir program(fx.appDir());
+    QVERIFY(program.mkpath("share") && program.mkpath("config"));
+    Folders = ProgramFolders::installed(fx.appDir(), program.filePath("share"), program.filePath("config"),
+                                        program.filePath("data"));
+    const QString installed = program.filePath("share/fHost_FrameM1.ini");
+    const QByteArray installedText = "[fHost_g]\nid=7;;Номер;;F\nName=30;;Город;;F\n";
+    QFile file(installed);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(installedText);
+    file.close();
+
+    TFrameM *frame = fx.hostFrame(fx.dm()->qGorod);
+    frame->_g->setColumns(cityColumns());
+    fx.host()->show();
+    fx.dm()->qGorod->open();
+    const QList<GridColumn> asInstalled{{"id", 7, "Номер", false}, {"Name", 30, "Город", false}};
+    QCOMPARE(frame->_g->columns(), asInstalled);
+
+    frame->_g->horizontalHeader()->moveSection(1, 0);
+    const QString own = program.filePath("config/fHost_FrameM1.ini");
+    QTRY_COMPARE(readText(own), QStringLiteral("[fHost_g]\nName=30;;Город;;F\nid=7;;Номер;;F"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), installedText);
+    file.close();
+
+    frame = fx.hostFrame(fx.dm()->qGorod);
+    fx.dm()->qGorod->close();
+    fx.dm()->qGorod->open();
+    const QList<GridColumn> moved{{"Name", 30, "Город", false}, {"id", 7, "Номер", false}};
+    QCOMPARE(frame->_g->columns(), moved);
 }
 
 void TestTFrameM::recordTextShowsFirstFiveColumns()

@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     dialog->OpenRecord(true, true);
 
     // The two printed forms as PDF, for pdftoppm.
-    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    Folders = ProgramFolders::portable(QStringLiteral(VELMAR_DIST_DIR));
     TDMVyplata *module = TDMVyplata::shared();
     module->qFizSaldo->locate(QStringLiteral("Id"), 1);
     SettlementPrints prints(module);

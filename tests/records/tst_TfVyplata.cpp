@@ -298,7 +298,7 @@ void tst_TfVyplata::salesAndPayoutsFollowTheConsignor()
 // among them.
 void tst_TfVyplata::reportTotalsEqualTheBalanceTable()
 {
-    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    Folders = ProgramFolders::portable(QStringLiteral(VELMAR_DIST_DIR));
     f->db.exec(QStringLiteral(
         "INSERT INTO Tovar (Id, Id_Card, Id_Predmet, ID_EdIzm, Kol1, Cena1, Procent) VALUES"
         " (9002, 9001, 9001, 1, 10, 0.10, 15), (9003, 9001, 9001, 1, 10, 1.50, 33);"
@@ -328,7 +328,7 @@ void tst_TfVyplata::reportTotalsEqualTheBalanceTable()
 // Within a period: owed before it, its sales and payouts, owed after it.
 void tst_TfVyplata::reportOfAPeriod()
 {
-    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    Folders = ProgramFolders::portable(QStringLiteral(VELMAR_DIST_DIR));
     f->db.exec(QStringLiteral("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa) VALUES (9010, 9001, 46170, 1, 100)"));
     SettlementPrints prints(module);
     // The sale of 1000 was on day 46160 (18.05.2026); the payout on 46170 (28.05.2026).
@@ -345,7 +345,7 @@ void tst_TfVyplata::reportOfAPeriod()
 
 void tst_TfVyplata::cashVoucherOfAPayout()
 {
-    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    Folders = ProgramFolders::portable(QStringLiteral(VELMAR_DIST_DIR));
     f->db.exec(QStringLiteral("INSERT INTO Vyplata (Id, Id_Fiz, DateZ, Nom, Summa, Prim) VALUES (9010, 9001, 46170, 3, 512.3, 'ЧАСТЬ')"));
     module->showConsignor(consignor);
     SettlementPrints prints(module);

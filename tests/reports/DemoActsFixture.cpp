@@ -28,7 +28,7 @@ DemoActsFixture::DemoActsFixture()
     QDir().mkpath(program + QStringLiteral("/xlReports"));
     for (const QString &name : QDir(QStringLiteral(VELMAR_DIST_DIR "/xlReports")).entryList(QDir::Files))
         QFile::copy(QStringLiteral(VELMAR_DIST_DIR "/xlReports/") + name, program + QStringLiteral("/xlReports/") + name);
-    AppDir = program;
+    Folders = ProgramFolders::portable(program);
     database_ = QDir(dir_.path()).filePath(QStringLiteral("demo.db"));
     DatabaseFactory::createEmpty(database_);
     {

@@ -82,7 +82,7 @@ void designerSnapshots(CardPrints &prints, TDMSprav &module, const QString &out)
     const std::pair<const char *, const char *> templates[] = {
         {"Card", "[dsCard.\"Cena1\"]"}, {"Cenniki", "EAN13"}, {"CennikiEmpty", "Цена"}};
     for (const auto &[name, selected] : templates) {
-        prints.rCard->loadFromFile(AppDir + QStringLiteral("/frReports/") + QLatin1String(name) + QStringLiteral(".frf"));
+        prints.rCard->loadFromFile(Folders.programFolder() + QStringLiteral("/frReports/") + QLatin1String(name) + QStringLiteral(".frf"));
         ReportDesigner designer(prints.rCard, sources);
         designer.resize(1500, 950);
         designer.document()->select({objectWithText(designer.document()->model(), QString::fromUtf8(selected))});
@@ -101,11 +101,11 @@ void movedCard(CardPrints &prints, TDMSprav &module, const QString &out)
 {
     QTemporaryDir folder;
     QDir().mkpath(folder.filePath(QStringLiteral("frReports")));
-    for (const QString &name : QDir(AppDir + QStringLiteral("/frReports")).entryList(QDir::Files))
-        QFile::copy(AppDir + QStringLiteral("/frReports/") + name, folder.filePath(QStringLiteral("frReports/") + name));
-    const QString distDir = AppDir;
-    AppDir = folder.path();
-    prints.rCard->loadFromFile(AppDir + QStringLiteral("/frReports/Card.frf"));
+    for (const QString &name : QDir(Folders.programFolder() + QStringLiteral("/frReports")).entryList(QDir::Files))
+        QFile::copy(Folders.programFolder() + QStringLiteral("/frReports/") + name, folder.filePath(QStringLiteral("frReports/") + name));
+    const QString distDir = Folders.programFolder();
+    Folders = ProgramFolders::portable(folder.path());
+    prints.rCard->loadFromFile(Folders.programFolder() + QStringLiteral("/frReports/Card.frf"));
     ReportDesigner designer(prints.rCard, CardTemplateSources::build(&module, prints.qCenniki));
     designer.resize(1500, 950);
     designer.show();
@@ -124,7 +124,7 @@ void movedCard(CardPrints &prints, TDMSprav &module, const QString &out)
     designer.close();
     prints.FrameM1_ReportClick();
     ReportOutput::exportPdf(prints.rCard->prepared(), out + QStringLiteral("/moved-card.pdf"));
-    AppDir = distDir;
+    Folders = ProgramFolders::portable(distDir);
 }
 
 } // namespace
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     }
     const QString out = QDir(args[1]).absolutePath();
     QDir().mkpath(out);
-    AppDir = QStringLiteral(VELMAR_DIST_DIR);
+    Folders = ProgramFolders::portable(QStringLiteral(VELMAR_DIST_DIR));
 
     QTemporaryDir folder;
     const QString database = folder.filePath(QStringLiteral("demo.db"));

@@ -66,7 +66,7 @@ private:
 
     void copyTemplates() const
     {
-        const QString target = QDir(AppDir).filePath(QStringLiteral("frReports"));
+        const QString target = QDir(Folders.programFolder()).filePath(QStringLiteral("frReports"));
         QDir().mkpath(target);
         const QDir dist(QStringLiteral(VELMAR_DIST_DIR "/frReports"));
         for (const QString &name : dist.entryList(QDir::Files))
@@ -75,10 +75,16 @@ private:
 
     void writeCardTemplate(const char *xml) const
     {
-        QFile file(QDir(AppDir).filePath(QStringLiteral("frReports/Card.frf")));
+        QFile file(QDir(Folders.programFolder()).filePath(QStringLiteral("frReports/Card.frf")));
         QFile::remove(file.fileName());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(xml);
+    }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static QList<ReportPreview *> previews()
@@ -142,7 +148,7 @@ private slots:
         window_->moveTo(3);
         form()->cardPane()->_Report->click();
         QCOMPARE(prints()->rCard->title(), QStringLiteral("Учетная карточка №3"));
-        QCOMPARE(prints()->rCard->fileName(), AppDir + QStringLiteral("/frReports/Card.frf"));
+        QCOMPARE(prints()->rCard->fileName(), Folders.programFolder() + QStringLiteral("/frReports/Card.frf"));
         QCOMPARE(previews().size(), 1);
         QCOMPARE(previews().first()->windowTitle(), QStringLiteral("Учетная карточка №3"));
         // The consignor of the card is the current person, and the card shows its goods.
@@ -184,7 +190,7 @@ private slots:
             designer->close();
         });
         form()->cardPane()->_Edit->click();
-        QCOMPARE(designed, AppDir + QStringLiteral("/frReports/Card.frf"));
+        QCOMPARE(designed, Folders.programFolder() + QStringLiteral("/frReports/Card.frf"));
         QVERIFY(modal);
         QVERIFY(Modals::boxes().isEmpty());
 
@@ -192,6 +198,51 @@ private slots:
         const QRectF after = ReportFixture::itemWithText(prints()->rCard->prepared().pages[0], title)->rect;
         QCOMPARE(after.topLeft(), before.topLeft() + QPointF(0, 2));
         QCOMPARE(after.width(), 120.0);
+    }
+
+    // Installed, the card prints from the installed template until the user changes it in
+    // the designer; the change is saved as the user's own copy, which the card prints from
+    // from then on, and the installed template stays as it was.
+    void installedTemplateIsEditedAsTheUsersOwnCopy()
+    {
+        const QString program = Folders.programFolder();
+        QTemporaryDir user;
+        Folders = ProgramFolders::installed(program, program, user.filePath(QStringLiteral("config")),
+                                            user.filePath(QStringLiteral("data")));
+        QVERIFY(Folders.makeUserFolders());
+        const QString installed = program + QStringLiteral("/frReports/Card.frf");
+        const QString own = user.filePath(QStringLiteral("data/frReports/Card.frf"));
+        const QByteArray installedText = contents(installed);
+        window_->moveTo(3);
+        form()->cardPane()->_Report->click();
+        QCOMPARE(prints()->rCard->fileName(), installed);
+        const QString title = QStringLiteral("Учетная карточка №3");
+        const QRectF before = ReportFixture::itemWithText(prints()->rCard->prepared().pages[0], title)->rect;
+
+        QString designed;
+        Modals::onNextDialog([&](QWidget *window) {
+            auto *designer = qobject_cast<ReportDesigner *>(window);
+            QVERIFY(designer);
+            TemplateDocument *doc = designer->document();
+            designed = doc->fileName();
+            const auto &objects = doc->model().bands[0].objects;
+            for (int i = 0; i < int(objects.size()); ++i) {
+                if (objects[size_t(i)].text == QLatin1String("[TITLE]"))
+                    doc->select({{0, i}});
+            }
+            doc->moveSelection(QPointF(0, 2));
+            designer->action(QStringLiteral("save"))->trigger();
+            designer->close();
+        });
+        form()->cardPane()->_Edit->click();
+        QCOMPARE(designed, own);
+        QVERIFY(Modals::boxes().isEmpty());
+        QCOMPARE(contents(installed), installedText);
+
+        form()->cardPane()->_Report->click();
+        QCOMPARE(prints()->rCard->fileName(), own);
+        const QRectF after = ReportFixture::itemWithText(prints()->rCard->prepared().pages[0], title)->rect;
+        QCOMPARE(after.topLeft(), before.topLeft() + QPointF(0, 2));
     }
 
     void wholeListOfNoCardsAsksWithZeroAndPrintsNothing()
@@ -204,7 +255,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("Напечатать 0 учетных карточек?"));
         QCOMPARE(box.caption, QStringLiteral("Подтверждение печати списка карточек"));
         QCOMPARE(box.icon, QMessageBox::Question);
-        QCOMPARE(prints()->rCard->fileName(), AppDir + QStringLiteral("/frReports/Card.frf"));
+        QCOMPARE(prints()->rCard->fileName(), Folders.programFolder() + QStringLiteral("/frReports/Card.frf"));
         QVERIFY(printJobs_.isEmpty());
     }
 
@@ -278,7 +329,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, asks);
-        QVERIFY(QFile::remove(QDir(AppDir).filePath(QStringLiteral("frReports/") + file)));
+        QVERIFY(QFile::remove(QDir(Folders.programFolder()).filePath(QStringLiteral("frReports/") + file)));
         if (asks)
             Modals::answerBox(QMessageBox::Yes);
         Modals::answerBox(QMessageBox::Ok);

@@ -369,7 +369,7 @@ private slots:
         Dialog report(kind);
         opensInto(*report.dialog);
         report.dialog->_bEdit->click();
-        QCOMPARE(opened_, QStringList{QDir(AppDir).filePath("xlReports/" + name)});
+        QCOMPARE(opened_, QStringList{QDir(Folders.programFolder()).filePath("xlReports/" + name)});
         QVERIFY(report.dialog->_bEdit->font().italic());
     }
 };

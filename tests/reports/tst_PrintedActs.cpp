@@ -116,7 +116,7 @@ private slots:
         ReturnActReport report;
         opensInto(report);
         report.FrameM5_EditClick();
-        QCOMPARE(opened_, QStringList{QDir(AppDir).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")});
+        QCOMPARE(opened_, QStringList{QDir(Folders.programFolder()).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")});
     }
 
     void listTemplateButtonOpensTheMarkdownTemplate()
@@ -124,7 +124,7 @@ private slots:
         TfAktUcenkaList *list = store_->markdownActList();
         opensInto(*list->rAktUcenka);
         list->FrameM1->_Edit->click();
-        QCOMPARE(opened_, QStringList{QDir(AppDir).filePath("xlReports/Акт об уценке.xlsx")});
+        QCOMPARE(opened_, QStringList{QDir(Folders.programFolder()).filePath("xlReports/Акт об уценке.xlsx")});
     }
 
     void nothingToOpenItShowsThePath()
@@ -142,23 +142,23 @@ private slots:
     void brokenTemplateWritesNothing()
     {
         makeReturnCurrent();
-        const QString dist = AppDir;
+        const QString dist = Folders.programFolder();
         QTemporaryDir program;
         QVERIFY(QDir(program.path()).mkpath("xlReports"));
         const QString broken = QDir(program.path()).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx");
         QVERIFY(XlsxProbe::makeTemplate(QStringLiteral("make-unknown"), broken));
-        AppDir = program.path();
+        Folders = ProgramFolders::portable(program.path());
         ReturnActReport report;
         opensInto(report);
         const QStringList before = QDir(documents()).entryList(QDir::Files);
         try {
             report.FrameM5_ReportClick();
-            AppDir = dist;
+            Folders = ProgramFolders::portable(dist);
             QFAIL("a broken template was filled");
         } catch (const XlsxError &error) {
             QVERIFY2(error.message().contains("Акт о снятии товара с продажи (однострочный).xlsx"), qPrintable(error.message()));
         }
-        AppDir = dist;
+        Folders = ProgramFolders::portable(dist);
         QCOMPARE(QDir(documents()).entryList(QDir::Files), before);
         QVERIFY(opened_.isEmpty());
     }

@@ -32,7 +32,7 @@ private:
 
     void copyTemplates() const
     {
-        const QString target = QDir(AppDir).filePath(QStringLiteral("xlReports"));
+        const QString target = QDir(Folders.programFolder()).filePath(QStringLiteral("xlReports"));
         QDir().mkpath(target);
         const QDir dist(QStringLiteral(VELMAR_DIST_DIR "/xlReports"));
         for (const QString &name : dist.entryList(QDir::Files))
@@ -76,12 +76,12 @@ private slots:
     void templateButtonOpensTheTemplate()
     {
         form()->returnsPane()->_Edit->click();
-        QCOMPARE(opened_, QStringList{QDir(AppDir).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")});
+        QCOMPARE(opened_, QStringList{QDir(Folders.programFolder()).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")});
     }
 
     void missingTemplateIsReportedAsAnError()
     {
-        QVERIFY(QFile::remove(QDir(AppDir).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")));
+        QVERIFY(QFile::remove(QDir(Folders.programFolder()).filePath("xlReports/Акт о снятии товара с продажи (однострочный).xlsx")));
         const QDir documents(home_.path() + "/Documents/Велмар");
         const QStringList before = documents.entryList(QDir::Files);
         Modals::answerBox(QMessageBox::Ok);

@@ -1,0 +1,6 @@
+#include "ProgramVersion.h"
+
+QString ProgramVersion::number()
+{
+    return QStringLiteral(VELMAR_VERSION);
+}
