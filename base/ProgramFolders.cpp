@@ -1,8 +1,12 @@
 #include "ProgramFolders.h"
 
+#include "PrivateFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,9 +107,10 @@ bool ProgramFolders::makeUserFolders() const
         return true;
     if (!QDir().mkpath(settings_))
         return false;
-    if (QFileInfo(data_).isDir())
-        return true;
-    const QFileInfo data(data_);
-    return QDir().mkpath(data.absolutePath())
-        && QDir().mkdir(data_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    try {
+        PrivateFile::makeFolder(data_);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
 }
